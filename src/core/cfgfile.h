@@ -1,0 +1,39 @@
+#pragma once
+#include "devframe.h"
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <vector>
+
+// The signature record at the head of a configuration file, and which of its six bytes a
+// load compares (the configurators of the serial frame link compare bytes 0, 1, 4 and 5).
+struct FileSignature {
+    QByteArray bytes; // exactly 6 bytes
+    std::array<bool, 6> compared{{true, true, false, false, true, true}};
+
+    bool matches(const QByteArray& record) const;
+};
+
+// Result of reading a configuration file. Reading finishes (or fails) before anything is
+// applied, so a caller that sees anything but Ok leaves its form untouched.
+struct CfgReadResult {
+    enum Status { Ok, IoError, BadSignature };
+    Status status = IoError;
+    QString error; // the input/output failure, for IoError
+    std::vector<DevFrame> records; // the records after the signature, in file order
+};
+
+// The bytes of a file: the signature record, then every frame of the list in order.
+QByteArray encodeConfigFile(const FileSignature& sig, const WriteList& list);
+
+// Parses the bytes of a file (what readConfigFile does after reading them).
+CfgReadResult decodeConfigFile(const FileSignature& sig, const QByteArray& bytes);
+
+// Reads the whole file; a directory, an unreadable file, one shorter than one record or one
+// whose length is not a multiple of 6 is an input/output failure.
+CfgReadResult readConfigFile(const QString& path, const FileSignature& sig);
+
+// Writes the bytes through a temporary file that replaces the target only when complete, so
+// a failed save never destroys the file the user chose to overwrite. Returns false with the
+// failure in *error.
+bool writeConfigFile(const QString& path, const QByteArray& bytes, QString* error);

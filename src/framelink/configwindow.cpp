@@ -1,0 +1,270 @@
+#include "configwindow.h"
+#include "pumpwait.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QTime>
+#include <QVBoxLayout>
+
+ConfiguratorWindow::ConfiguratorWindow(const ConfProfile& profile, ComPort& port,
+                                       Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_profile(profile), m_port(port), m_prompter(prompter),
+      m_link(profile, port, prompter, *this, m_writeList) {
+    setObjectName(QStringLiteral("A_Form"));
+    setWindowTitle(profile.caption);
+    // Only the system menu: no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* menu = menuBar();
+    menu->setObjectName(QStringLiteral("MainMenu"));
+    auto addItem = [menu](const QString& name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    m_itemWr = addItem(QStringLiteral("ItemWr"), QStringLiteral("Записать"));
+    addItem(QStringLiteral("Spacer1"), QStringLiteral(" "))->setEnabled(false);
+    m_itemSave = addItem(QStringLiteral("ItemSave"), QStringLiteral("Сохранить"));
+    m_itemLoad = addItem(QStringLiteral("ItemLoad"), QStringLiteral("Загрузить"));
+    addItem(QStringLiteral("Spacer2"), QString())->setEnabled(false);
+    m_itemDefault = addItem(QStringLiteral("ItemDefault"), QStringLiteral("Заводские установки"));
+    addItem(QStringLiteral("Spacer3"), QStringLiteral(" "));
+    m_itemExit = addItem(QStringLiteral("ItemExit"), QStringLiteral("Выход"));
+    m_itemWr->setEnabled(profile.itemWrEnabledAtStart);
+    connect(m_itemWr, &QAction::triggered, this, &ConfiguratorWindow::itemWrClick);
+    connect(m_itemSave, &QAction::triggered, this, &ConfiguratorWindow::itemSaveClick);
+    connect(m_itemLoad, &QAction::triggered, this, &ConfiguratorWindow::itemLoadClick);
+    connect(m_itemDefault, &QAction::triggered, this, &ConfiguratorWindow::itemDefaultClick);
+    connect(m_itemExit, &QAction::triggered, this, &ConfiguratorWindow::itemExitClick);
+
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_pageConfig = new QTabWidget(central);
+    m_pageConfig->setObjectName(QStringLiteral("PageConfig"));
+    m_pageConfig->setTabPosition(QTabWidget::South);
+    lay->addWidget(m_pageConfig);
+
+    m_wrBtn = new QPushButton(QStringLiteral("Записать"), central);
+    m_wrBtn->setObjectName(QStringLiteral("WrBtn"));
+    m_wrBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_wrBtn->setEnabled(false);
+    connect(m_wrBtn, &QPushButton::clicked, this, &ConfiguratorWindow::wrBtnClick);
+    m_gauge = new QProgressBar(central);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    m_gauge->hide();
+
+    auto* statusLine = new QHBoxLayout;
+    m_sb = new QLabel(central);
+    m_sb->setObjectName(QStringLiteral("SB"));
+    m_sb->setStyleSheet(QStringLiteral("color: red;"));
+    m_sb->setFrameShape(QFrame::StyledPanel);
+    m_sb->setMinimumWidth(120);
+    m_clock = new QLabel(central);
+    m_clock->setObjectName(QStringLiteral("RxClock1"));
+    m_clock->setFrameShape(QFrame::StyledPanel);
+    m_helpPnl = new QLabel(central);
+    m_helpPnl->setObjectName(QStringLiteral("HelpPnl"));
+    m_helpPnl->setFrameShape(QFrame::StyledPanel);
+    statusLine->addWidget(m_sb);
+    statusLine->addWidget(m_clock);
+    statusLine->addWidget(m_helpPnl, 1);
+    lay->addLayout(statusLine);
+    setCentralWidget(central);
+
+    auto tick = [this] { m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
+    tick();
+    connect(&m_clockTimer, &QTimer::timeout, this, tick);
+    m_clockTimer.start(1000);
+}
+
+ConfiguratorWindow::~ConfiguratorWindow() = default;
+
+bool ConfiguratorWindow::formCreate() {
+    m_link.openAtCreate();
+    onFormCreate();
+    if (m_pageConfig->count() > 0)
+        m_pageConfig->setCurrentIndex(0);
+    if (m_profile.setDefaultsInCreate)
+        setDefaults();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return !m_closeConfirmed;
+}
+
+bool ConfiguratorWindow::formShow() {
+    if (m_closeConfirmed)
+        return false;
+    itemDefaultClick();
+    if (m_link.offline())
+        return true;
+    if (m_profile.checkPortAtShow && !m_link.ensureOpen()) {
+        m_prompter.message(QStringLiteral("Нет доступного Com-порта!"),
+                           QStringLiteral("Оборудование"), m_profile.errorFlags);
+        // Ends at once, without the close question.
+        m_closeConfirmed = true;
+        m_link.closePort();
+        PumpWait::setClosing(true);
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        hide();
+        return false;
+    }
+    beforeFirstPoll();
+    m_link.firstPoll();
+    return true;
+}
+
+void ConfiguratorWindow::setHelpText(const QString& text) {
+    if (m_helpPnl->text() != text)
+        m_helpPnl->setText(text);
+}
+
+void ConfiguratorWindow::setStatusText(const QString& text) { m_sb->setText(text); }
+void ConfiguratorWindow::setWrBtnEnabled(bool on) { m_wrBtn->setEnabled(on); }
+void ConfiguratorWindow::setItemWrEnabled(bool on) { m_itemWr->setEnabled(on); }
+void ConfiguratorWindow::setGaugeVisible(bool on) { m_gauge->setVisible(on); }
+
+void ConfiguratorWindow::setGaugeValue(int percent) {
+    if (m_gauge->value() != percent) {
+        m_gauge->setValue(percent);
+        m_gauge->repaint();
+    }
+}
+
+void ConfiguratorWindow::makeTopMost() {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        show();
+}
+
+void ConfiguratorWindow::requestClose() {
+    if (isVisible())
+        close();
+    else
+        formCloseQuery();
+}
+
+void ConfiguratorWindow::closeEvent(QCloseEvent* e) {
+    if (m_closeConfirmed || formCloseQuery()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+bool ConfiguratorWindow::formCloseQuery() {
+    if (m_closeConfirmed)
+        return true;
+    if (m_askingClose)
+        return false;
+    m_askingClose = true;
+    const MsgResult r =
+        m_prompter.message(QStringLiteral("Вы действительно хотите завершить программу?"),
+                           QStringLiteral("Завершение работы"), m_profile.exitFlags);
+    m_askingClose = false;
+    if (r != MsgResult::Yes)
+        return false;
+    m_closeConfirmed = true;
+    onClosing();
+    if (!m_link.offline() || m_profile.closePortWhenOffline)
+        m_link.closePort();
+    m_writeList.clear();
+    PumpWait::setClosing(true);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return true;
+}
+
+void ConfiguratorWindow::beforeItemWr() {
+    if (m_pageConfig->count() > 0)
+        m_pageConfig->setCurrentIndex(0);
+}
+
+void ConfiguratorWindow::itemWrClick() {
+    beforeItemWr();
+    wrBtnClick();
+}
+
+void ConfiguratorWindow::wrBtnClick() {
+    m_writeList.clear();
+    m_link.resetSentBytes();
+    // The list is built completely before it replaces the write list, so a reply handled
+    // while a check's message box is open never sends a record of a half-built list.
+    WriteList built;
+    if (!buildWriteList(built)) {
+        m_saveToFile = false;
+        return;
+    }
+    m_writeList = std::move(built);
+    if (m_saveToFile) {
+        m_saveToFile = false;
+        writeSaveFile();
+        return;
+    }
+    m_link.startWrite();
+}
+
+void ConfiguratorWindow::writeSaveFile() {
+    QString error;
+    if (!writeConfigFile(m_savePath, encodeConfigFile(m_profile.signature, m_writeList), &error))
+        m_prompter.message(QStringLiteral("Ошибка ввода-вывода: %1").arg(error),
+                           QStringLiteral("Сохранение конфигурации"), m_profile.errorFlags);
+}
+
+bool ConfiguratorWindow::prepareSave(QString* preset) {
+    *preset = m_profile.savePreset;
+    return true;
+}
+
+void ConfiguratorWindow::itemSaveClick() {
+    QString preset;
+    if (!prepareSave(&preset))
+        return;
+    const auto path =
+        m_prompter.saveFile({m_profile.saveFilter, m_profile.defaultExt, preset});
+    if (!path)
+        return;
+    m_saveToFile = true;
+    m_savePath = *path;
+    wrBtnClick();
+    m_saveToFile = false;
+}
+
+void ConfiguratorWindow::itemLoadClick() {
+    const auto path = m_prompter.openFile({m_profile.openFilter, m_profile.defaultExt, {}});
+    if (!path)
+        return;
+    loadFile(*path);
+}
+
+void ConfiguratorWindow::loadFile(const QString& path) {
+    // A running write loses its records and ends at its next acknowledge.
+    m_writeList.clear();
+    const CfgReadResult r = readConfigFile(path, m_profile.signature);
+    switch (r.status) {
+    case CfgReadResult::IoError:
+        m_prompter.message(QStringLiteral("Ошибка ввода-вывода: %1").arg(r.error),
+                           QStringLiteral("Загрузка конфигурации"), m_profile.errorFlags);
+        return;
+    case CfgReadResult::BadSignature:
+        m_prompter.message(m_profile.badSignatureText, m_profile.badSignatureCaption,
+                           m_profile.errorFlags);
+        return;
+    case CfgReadResult::Ok:
+        break;
+    }
+    applyRecords(r.records);
+}
+
+void ConfiguratorWindow::applyRecords(const std::vector<DevFrame>& records) {
+    const int n = static_cast<int>(records.size());
+    int pos = 0;
+    while (pos < n) {
+        const int taken = decodeRecord(records, pos);
+        pos += taken > 0 ? taken : 1;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "comport.h"
+#include "devframe.h"
+#include "profile.h"
+#include "prompter.h"
+#include <QObject>
+#include <QTimer>
+
+// What the link changes on the window.
+class LinkUi {
+public:
+    virtual ~LinkUi() = default;
+    virtual void setStatusText(const QString& text) = 0;
+    virtual void setWrBtnEnabled(bool on) = 0;
+    virtual void setItemWrEnabled(bool on) = 0;
+    virtual void setGaugeVisible(bool on) = 0;
+    virtual void setGaugeValue(int percent) = 0; // repaints at once
+    virtual void makeTopMost() = 0;
+    virtual void requestClose() = 0; // asks the close question
+};
+
+// The serial frame link: offline mode, the poll that keeps the link alive, the single-byte
+// replies, the watchdog, and the write sequence that sends the write list frame by frame.
+class FrameLink : public QObject {
+    Q_OBJECT
+public:
+    FrameLink(const ConfProfile& profile, ComPort& port, Prompter& prompter, LinkUi& ui,
+              WriteList& list, QObject* parent = nullptr);
+
+    // Opens the port and creates the watchdog; on failure goes offline after the question.
+    // Returns false when the user chose not to go on (the close question has been asked).
+    void openAtCreate();
+    // Opens the port once more (for the programs that check it when shown); false on failure.
+    bool ensureOpen();
+    // Fills and sends the poll and arms the watchdog with the first-poll period.
+    void firstPoll();
+    // The last step of a write: starts sending the list when connected.
+    void startWrite();
+    // Resets the byte counter; done by every build of a write list.
+    void resetSentBytes() { m_sentBytes = 0; }
+    void closePort();
+
+    bool offline() const { return m_offline; }
+    bool connected() const { return m_connected; }
+    bool writing() const { return m_writing; }
+    int recIndex() const { return m_recIndex; }
+    int sentBytes() const { return m_sentBytes; }
+    int totalBytes() const { return m_totalBytes; }
+    int linkTrigger() const { return m_linkTrigger; }
+    void setWriteTimeoutMs(int ms) { m_writeTimer.setInterval(ms); }
+
+    static int gaugePercent(int sent, int total);
+
+    // Status texts of the link.
+    static QString noLinkText() { return QStringLiteral("Нет связи"); }
+
+signals:
+    // A write ran to its end (the list has been freed).
+    void writeFinished();
+
+private:
+    void onTriggerAvail(int count);
+    void onTriggerTimer(int handle);
+    void onLost(const QString& reason);
+    void onWriteTimeout();
+    bool sendFrame(const DevFrame& f);
+    void sendRecordCounted(int index, bool busyDelay);
+    void armWatchdog(int ticks);
+    void updateGauge();
+
+    const ConfProfile& m_profile;
+    ComPort& m_port;
+    Prompter& m_prompter;
+    LinkUi& m_ui;
+    WriteList& m_list;
+
+    bool m_offline = false;
+    bool m_connected = false;
+    bool m_writing = false;
+    bool m_noReopen = false; // the port was closed on purpose (wrong device type)
+    int m_recIndex = 0;
+    int m_sentBytes = 0;
+    int m_totalBytes = 0;
+    int m_linkTrigger = 0;
+    DevFrame m_pollFrame;
+    QTimer m_writeTimer;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include "instancelock.h"
+#include "profile.h"
+#include "qtprompter.h"
+#include "serialcomport.h"
+#include <QApplication>
+
+// Program start of a configurator: the single-instance check, the title, the window with its
+// creation and first showing, the message loop.
+template <class Form>
+int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(profile.title);
+    QtPrompter prompter;
+    InstanceLock lock(profile.mutexName);
+    if (!lock.tryAcquire()) {
+        prompter.message(QStringLiteral("Приложение уже загружено"),
+                         QStringLiteral("Повторный запуск приложения"), profile.errorFlags);
+        return 0;
+    }
+    SerialComPort port([&prompter] { return prompter.choosePort(); });
+    Form form(profile, port, prompter);
+    prompter.setParent(&form);
+    if (!form.formCreate())
+        return 0;
+    form.show();
+    if (!form.formShow())
+        return 0;
+    return app.exec();
+}

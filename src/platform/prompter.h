@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+// Message-box flag word of the configurators (the Windows encoding): buttons in bits 0-3,
+// icon in bits 4-7, default button in bits 8-11, top-most in bit 18.
+namespace MsgFlags {
+constexpr quint32 Ok = 0x0;
+constexpr quint32 OkCancel = 0x1;
+constexpr quint32 YesNoCancel = 0x3;
+constexpr quint32 YesNo = 0x4;
+constexpr quint32 IconError = 0x10;
+constexpr quint32 IconQuestion = 0x20;
+constexpr quint32 IconWarning = 0x30;
+constexpr quint32 IconInformation = 0x40;
+constexpr quint32 DefButton2 = 0x100;
+constexpr quint32 TopMost = 0x40000;
+} // namespace MsgFlags
+
+// Answers of a message box (the Windows codes).
+enum class MsgResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// Everything a form asks the user: message boxes, file dialogs, the port choice. Forms get a
+// Prompter&; tests hand them a scripted one.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual MsgResult message(const QString& text, const QString& caption, quint32 flags) = 0;
+
+    struct FileDialog {
+        QString filter;     // "Description|*.ext|All|*.*"
+        QString defaultExt; // "*.vsg" or "vsg"
+        QString fileName;   // preset name (save)
+    };
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<QString> openFile(const FileDialog& d) = 0;
+    virtual std::optional<QString> saveFile(const FileDialog& d) = 0;
+
+    // The serial port to open, or nothing when the user cancels.
+    virtual std::optional<QString> choosePort() = 0;
+};
+
+// Converts a filter of the form "Text|*.a;*.b|Text2|*.*" into Qt's "Text (*.a *.b);;Text2 (*)".
+QString qtFilter(const QString& pipeFilter);
+// The extension of a default-extension value ("*.vsg" -> "vsg").
+QString bareExtension(const QString& defaultExt);

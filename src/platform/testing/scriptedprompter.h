@@ -1,0 +1,35 @@
+#pragma once
+#include "prompter.h"
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+
+// A Prompter for tests: records every box and dialog and answers from queues. A box with no
+// queued answer gets No for Yes/No boxes and Ok otherwise; a dialog with none is cancelled.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Box {
+        QString text;
+        QString caption;
+        quint32 flags;
+    };
+    QList<Box> boxes;
+    std::deque<MsgResult> answers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> portAnswers;
+    QList<FileDialog> openDialogs;
+    QList<FileDialog> saveDialogs;
+    int portDialogs = 0;
+    // Runs inside every message box, as the event loop of a modal box would (optional).
+    std::function<void(const Box&)> onBox;
+
+    MsgResult message(const QString& text, const QString& caption, quint32 flags) override;
+    std::optional<QString> openFile(const FileDialog& d) override;
+    std::optional<QString> saveFile(const FileDialog& d) override;
+    std::optional<QString> choosePort() override;
+
+    void answer(MsgResult r) { answers.push_back(r); }
+    void clear() { boxes.clear(); }
+};

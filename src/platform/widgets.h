@@ -1,0 +1,104 @@
+#pragma once
+#include <QGroupBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QStringList>
+#include <QTableWidget>
+
+class QButtonGroup;
+class QAbstractButton;
+class QGridLayout;
+
+// A string grid addressed as cells(column, row), with fixed first rows and columns drawn as
+// headers. selectCell fires for every mouse press on a non-fixed cell (also the current one,
+// so a second click toggles again) and for keyboard moves onto a cell; mouseMoveCell reports
+// the cell under the mouse (-1, -1 outside the cells).
+class StringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    StringGrid(int cols, int rows, QWidget* parent = nullptr);
+
+    void setFixed(int fixedCols, int fixedRows);
+    int fixedCols() const { return m_fixedCols; }
+    int fixedRows() const { return m_fixedRows; }
+    void setEditable(bool editable);
+    void setGridSize(int cols, int rows);
+
+    QString cells(int col, int row) const;
+    void setCells(int col, int row, const QString& text);
+
+    // Widget coordinates (of the viewport) of the middle of a cell; for tests and tools.
+    QPoint cellCenter(int col, int row) const;
+    void setColumnWidths(const QList<int>& widths);
+    void setRowHeights(int height);
+    // Sizes the widget to show every cell without scroll bars.
+    void fitToContents();
+
+signals:
+    void selectCell(int col, int row);
+    void mouseMoveCell(int col, int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    QTableWidgetItem* itemAt(int col, int row) const;
+    void styleItem(int col, int row);
+
+    int m_fixedCols = 1;
+    int m_fixedRows = 1;
+    bool m_editable = false;
+};
+
+// A numeric field with bounds and a step, optionally changed only with its buttons.
+class SpinEdit : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    SpinEdit(double min, double max, double step, int decimals = 0, QWidget* parent = nullptr);
+    void setTypingAllowed(bool allowed);
+    int intValue() const { return static_cast<int>(value()); }
+};
+
+// A group of radio buttons with an item index (-1 for none). indexChanged fires whenever the
+// index changes, by the user or by code, and not when it is set to the value it has.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& caption, const QStringList& items, int columns = 1,
+               QWidget* parent = nullptr);
+    int itemIndex() const { return m_index; }
+    void setItemIndex(int index);
+    int count() const;
+    QAbstractButton* button(int index) const;
+
+signals:
+    void indexChanged(int index);
+
+private:
+    void onToggled(int id, bool on);
+
+    QButtonGroup* m_group;
+    int m_index = -1;
+    bool m_settingIndex = false;
+};
+
+// A list of check boxes. clickCheck fires when the user toggles an item's check (not when code
+// sets it); itemSelected when the user makes an item the current one.
+class CheckListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit CheckListBox(QWidget* parent = nullptr);
+    void setItems(const QStringList& items);
+    bool checked(int index) const;
+    void setChecked(int index, bool on);
+
+signals:
+    void clickCheck(int index);
+    void itemSelected(int index);
+
+private:
+    bool m_settingCheck = false;
+};

@@ -1,0 +1,236 @@
+#include "cfgfile.h"
+#include "cp1251.h"
+#include "crc16.h"
+#include "devframe.h"
+#include "numbers.h"
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCore : public QObject {
+    Q_OBJECT
+private slots:
+    void crc_data();
+    void crc();
+    void frames_data();
+    void frames();
+    void writeListOrderAndClear();
+    void hex_data();
+    void hex();
+    void decimal_data();
+    void decimal();
+    void rounding_data();
+    void rounding();
+    void cp1251RoundTrip();
+    void fileDecode_data();
+    void fileDecode();
+    void fileWriteKeepsOldOnFailure();
+    void fileReadErrors();
+};
+
+void TestCore::crc_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("crc");
+    QTest::newRow("digits 1-9") << QByteArray("123456789") << 9 << 0x31C3;
+    QTest::newRow("poll") << QByteArray::fromHex("23010101") << 4 << 0xB8B2;
+    QTest::newRow("write 671=1") << QByteArray::fromHex("3B9F0201") << 4 << 0x10BD;
+    QTest::newRow("zero bytes") << QByteArray("abc") << 0 << 0;
+    QTest::newRow("negative count") << QByteArray("abc") << -5 << 0;
+}
+
+void TestCore::crc() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(int, crc);
+    QCOMPARE(int(Crc16(reinterpret_cast<const quint8*>(bytes.constData()), count)), crc);
+}
+
+void TestCore::frames_data() {
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<int>("addr");
+    QTest::addColumn<int>("data");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("poll") << int(CmdPoll) << 0x0101 << 1 << QByteArray::fromHex("230101 01B8B2");
+    QTest::newRow("0x181=0x41") << int(CmdWrite) << 0x0181 << 0x41 << QByteArray::fromHex("3B8101415548");
+    QTest::newRow("3=2") << int(CmdWrite) << 3 << 2 << QByteArray::fromHex("3B0300024BE4");
+    QTest::newRow("671=1") << int(CmdWrite) << 671 << 1 << QByteArray::fromHex("3B9F020110BD");
+}
+
+void TestCore::frames() {
+    QFETCH(int, cmd);
+    QFETCH(int, addr);
+    QFETCH(int, data);
+    QFETCH(QByteArray, expected);
+    const DevFrame f = DevFrame::make(quint8(cmd), quint16(addr), quint8(data));
+    QCOMPARE(f.toByteArray(), expected);
+    QVERIFY(f.crcValid());
+    QCOMPARE(int(f.address()), addr);
+    QCOMPARE(DevFrame::fromBytes(expected.constData()), f);
+}
+
+void TestCore::writeListOrderAndClear() {
+    QCOMPARE(pollFrame().toByteArray(), QByteArray::fromHex("230101 01B8B2"));
+    WriteList l;
+    QCOMPARE(l.add(3, 2), 0);
+    QCOMPARE(l.add(0x181, 0x41), 1);
+    QCOMPARE(l.toByteArray(), QByteArray::fromHex("3B0300024BE4 3B8101415548"));
+    l.clear();
+    QVERIFY(l.isEmpty());
+    l.add(671, 1);
+    QCOMPARE(l.count(), 1);
+    QCOMPARE(l.toByteArray(), QByteArray::fromHex("3B9F020110BD"));
+}
+
+void TestCore::hex_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value"); // -1: not hexadecimal
+    QTest::newRow("FF") << QStringLiteral("FF") << qint64(0xFF);
+    QTest::newRow("1FF") << QStringLiteral("1FF") << qint64(0x1FF);
+    QTest::newRow("lower a") << QStringLiteral("a") << qint64(0xA);
+    QTest::newRow("99") << QStringLiteral("99") << qint64(0x99);
+    QTest::newRow("leading space") << QStringLiteral(" 74") << qint64(-1);
+    QTest::newRow("trailing space") << QStringLiteral("74 ") << qint64(-1);
+    QTest::newRow("letter G") << QStringLiteral("G1") << qint64(-1);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("sign") << QStringLiteral("-1") << qint64(-1);
+    QTest::newRow("32 bits") << QStringLiteral("FFFFFFFF") << qint64(0xFFFFFFFF);
+    QTest::newRow("leading zeros") << QStringLiteral("000000000001") << qint64(1);
+    QTest::newRow("33 bits") << QStringLiteral("100000000") << qint64(-1);
+    QTest::newRow("cyrillic") << QStringLiteral("А1") << qint64(-1);
+    QTest::newRow("dollar") << QStringLiteral("$10") << qint64(-1);
+}
+
+void TestCore::hex() {
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    const auto r = parseHex(text);
+    if (value < 0) {
+        QVERIFY(!r);
+        QCOMPARE(hexOr(text, 0x63), quint32(0x63));
+    } else {
+        QVERIFY(r);
+        QCOMPARE(qint64(*r), value);
+    }
+}
+
+void TestCore::decimal_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("1000") << QStringLiteral("1000") << 1000 << true;
+    QTest::newRow("leading blanks") << QStringLiteral("  15") << 15 << true;
+    QTest::newRow("minus") << QStringLiteral("-7") << -7 << true;
+    QTest::newRow("trailing blank") << QStringLiteral("15 ") << 0 << false;
+    QTest::newRow("empty") << QString() << 0 << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << 0 << false;
+    QTest::newRow("too big") << QStringLiteral("2147483648") << 0 << false;
+    QTest::newRow("min") << QStringLiteral("-2147483648") << int(-2147483647 - 1) << true;
+    QTest::newRow("letters") << QStringLiteral("12a") << 0 << false;
+}
+
+void TestCore::decimal() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, valid);
+    const auto r = parseDecimal(text);
+    QCOMPARE(bool(r), valid);
+    if (valid)
+        QCOMPARE(*r, value);
+    else
+        QCOMPARE(decimalOr(text, 1000), 1000);
+}
+
+void TestCore::rounding_data() {
+    QTest::addColumn<double>("in");
+    QTest::addColumn<qint64>("out");
+    QTest::newRow("0.5") << 0.5 << qint64(0);
+    QTest::newRow("1.5") << 1.5 << qint64(2);
+    QTest::newRow("2.5") << 2.5 << qint64(2);
+    QTest::newRow("-2.5") << -2.5 << qint64(-2);
+    QTest::newRow("2.51") << 2.51 << qint64(3);
+    QTest::newRow("17280") << 1440.0 * 12 << qint64(17280);
+}
+
+void TestCore::rounding() {
+    QFETCH(double, in);
+    QFETCH(qint64, out);
+    QCOMPARE(roundHalfEven(in), out);
+}
+
+void TestCore::cp1251RoundTrip() {
+    QCOMPARE(toCp1251(QStringLiteral("ТАВРИ4")), QByteArray::fromHex("D2C0C2D0C834"));
+    QCOMPARE(fromCp1251(QByteArray::fromHex("D2C0C2D0C838")), QStringLiteral("ТАВРИ8"));
+    bool ok = true;
+    toCp1251(QStringLiteral("a\u4e2d"), &ok);
+    QVERIFY(!ok);
+    QVERIFY(isCp1251(QStringLiteral("Гп+0")));
+}
+
+namespace {
+FileSignature tav4Sig() {
+    FileSignature s;
+    s.bytes = toCp1251(QStringLiteral("ТАВРИ4"));
+    return s;
+}
+} // namespace
+
+void TestCore::fileDecode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("records");
+    const QByteArray sig = toCp1251(QStringLiteral("ТАВРИ4"));
+    const QByteArray rec = DevFrame::make(CmdWrite, 3, 2).toByteArray();
+    QByteArray sig23 = sig;
+    sig23[2] = 'x';
+    sig23[3] = 'y';
+    QTest::newRow("signature only") << sig << int(CfgReadResult::Ok) << 0;
+    QTest::newRow("two records") << sig + rec + rec << int(CfgReadResult::Ok) << 2;
+    QTest::newRow("bytes 2,3 differ") << sig23 + rec << int(CfgReadResult::Ok) << 1;
+    QTest::newRow("Tavris-08") << toCp1251(QStringLiteral("ТАВРИ8")) + rec << int(CfgReadResult::BadSignature) << 0;
+    QTest::newRow("empty") << QByteArray() << int(CfgReadResult::IoError) << 0;
+    QTest::newRow("5 bytes") << sig.left(5) << int(CfgReadResult::IoError) << 0;
+    QTest::newRow("odd length") << sig + rec + QByteArray("ab") << int(CfgReadResult::IoError) << 0;
+    QTest::newRow("odd length, wrong signature") << QByteArray("garbage!!") << int(CfgReadResult::BadSignature) << 0;
+    QTest::newRow("bad crc loads") << sig + QByteArray::fromHex("990300020000") << int(CfgReadResult::Ok) << 1;
+}
+
+void TestCore::fileDecode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(int, records);
+    const CfgReadResult r = decodeConfigFile(tav4Sig(), bytes);
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(int(r.records.size()), records);
+    if (status == CfgReadResult::IoError)
+        QVERIFY(!r.error.isEmpty());
+}
+
+void TestCore::fileWriteKeepsOldOnFailure() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.vsg"));
+    WriteList l;
+    l.add(3, 2);
+    QString err;
+    QVERIFY(writeConfigFile(path, encodeConfigFile(tav4Sig(), l), &err));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), toCp1251(QStringLiteral("ТАВРИ4")) + QByteArray::fromHex("3B0300024BE4"));
+    f.close();
+    // Into a folder that does not exist: fails with a message and creates nothing.
+    QVERIFY(!writeConfigFile(dir.filePath(QStringLiteral("no/such/x.vsg")), QByteArray("x"), &err));
+    QVERIFY(!err.isEmpty());
+    const CfgReadResult r = readConfigFile(path, tav4Sig());
+    QCOMPARE(int(r.status), int(CfgReadResult::Ok));
+    QCOMPARE(r.records.at(0), DevFrame::make(CmdWrite, 3, 2));
+}
+
+void TestCore::fileReadErrors() {
+    QTemporaryDir dir;
+    CfgReadResult r = readConfigFile(dir.path(), tav4Sig());
+    QCOMPARE(int(r.status), int(CfgReadResult::IoError));
+    r = readConfigFile(dir.filePath(QStringLiteral("missing.vsg")), tav4Sig());
+    QCOMPARE(int(r.status), int(CfgReadResult::IoError));
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "test_core.moc"

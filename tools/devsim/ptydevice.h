@@ -1,0 +1,51 @@
+#pragma once
+#include "framedevice.h"
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QSocketNotifier;
+
+// Plays a FrameDevice on a pseudo-terminal: the configurator opens slavePath() as its serial
+// port. Can run in a thread of its own; the accessors lock.
+class PtyDevice : public QObject {
+    Q_OBJECT
+public:
+    explicit PtyDevice(const FrameDevice::Faults& faults = {}, QObject* parent = nullptr);
+    ~PtyDevice() override;
+
+    // Opens the pseudo-terminal; false (with the reason in error()) when it fails.
+    bool start();
+    QString slavePath() const { return m_slavePath; }
+    QString error() const { return m_error; }
+    // Delay before each reply, to play a device that needs time (milliseconds).
+    void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
+
+    FrameDevice snapshot() const;
+    // Microseconds from each reply written to the end of the frame that followed it.
+    std::vector<qint64> turnarounds() const;
+    bool hungUp() const;
+
+signals:
+    void frameHandled();
+
+private:
+    void onReadable();
+    void hangUp();
+
+    mutable std::mutex m_mutex;
+    FrameDevice m_device;
+    int m_master = -1;
+    int m_slaveKeep = -1; // held open so that the master sees no hang-up between opens
+    QString m_slavePath;
+    QString m_error;
+    int m_replyDelayMs = 0;
+    bool m_hungUp = false;
+    QSocketNotifier* m_notifier = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_lastReplyUs = -1;
+    std::vector<qint64> m_turnarounds;
+};
