@@ -1,0 +1,54 @@
+#pragma once
+#include "ptydevice.h"
+#include "serialcomport.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// A simulated device on a pseudo-terminal, running in a thread of its own, and a real
+// SerialComPort that opens it. For end-to-end tests of the configurators.
+class PtyRig {
+public:
+    explicit PtyRig(const FrameFaults& faults = {}, int replyDelayMs = 1) {
+        m_dev = new PtyDevice(faults);
+        m_dev->setReplyDelayMs(replyDelayMs);
+        m_dev->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_dev, [this] { m_ok = m_dev->start(); }, Qt::BlockingQueuedConnection);
+        const QString path = m_dev->slavePath();
+        port = std::make_unique<SerialComPort>([path] { return std::optional<QString>(path); });
+    }
+    ~PtyRig() {
+        port.reset();
+        QMetaObject::invokeMethod(
+            m_dev, [this] { delete m_dev; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    PtyRig(const PtyRig&) = delete;
+    PtyRig& operator=(const PtyRig&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dev->slavePath(); }
+    PtyDevice& device() { return *m_dev; }
+    FrameDevice snapshot() const { return m_dev->snapshot(); }
+
+    // Runs the event loop until cond() holds or ms have passed; returns cond().
+    static bool waitFor(const std::function<bool()>& cond, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!cond() && t.elapsed() < ms)
+            QTest::qWait(5);
+        return cond();
+    }
+
+    std::unique_ptr<SerialComPort> port;
+
+private:
+    QThread m_thread;
+    PtyDevice* m_dev = nullptr;
+    bool m_ok = false;
+};
