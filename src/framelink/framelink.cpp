@@ -104,9 +104,10 @@ void FrameLink::startWrite() {
     m_writing = true;
     if (m_linkTrigger)
         m_port.setTimerTrigger(m_linkTrigger, 0, false);
-    m_writeTimer.start();
     if (m_profile.buttonSendsFirstFrame)
         sendRecordCounted(0, true);
+    // Counted from the end of the button's own (slow) send.
+    m_writeTimer.start();
 }
 
 void FrameLink::onTriggerAvail(int count) {

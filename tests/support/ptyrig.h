@@ -2,6 +2,8 @@
 #include "ptydevice.h"
 #include "serialcomport.h"
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThread>
 #include <QtTest>
 #include <functional>
@@ -36,12 +38,25 @@ public:
     PtyDevice& device() { return *m_dev; }
     FrameDevice snapshot() const { return m_dev->snapshot(); }
 
-    // Runs the event loop until cond() holds or ms have passed; returns cond().
+    // Runs the event loop until cond() holds or ms have passed; returns cond(). A real event
+    // loop (not QTest::qWait, which sleeps between its rounds) so events are handled as soon
+    // as they arrive, as in the running program.
     static bool waitFor(const std::function<bool()>& cond, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!cond() && t.elapsed() < ms)
-            QTest::qWait(5);
+        if (cond())
+            return true;
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(2);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (cond())
+                loop.quit();
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        check.start();
+        deadline.start(ms);
+        loop.exec();
         return cond();
     }
 

@@ -69,7 +69,7 @@ void PtyDevice::onReadable() {
             hangUp();
             return;
         }
-        if (!reply.isEmpty()) {
+        if (!reply.isEmpty() && !m_silent) {
             if (m_replyDelayMs > 0)
                 QThread::msleep(static_cast<unsigned long>(m_replyDelayMs));
             {

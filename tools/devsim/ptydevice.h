@@ -23,6 +23,8 @@ public:
     QString error() const { return m_error; }
     // Delay before each reply, to play a device that needs time (milliseconds).
     void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
+    // A silent device reads what it is sent and answers nothing (call in the device's thread).
+    void setSilent(bool silent) { m_silent = silent; }
 
     FrameDevice snapshot() const;
     // Microseconds from each reply written to the end of the frame that followed it.
@@ -44,6 +46,7 @@ private:
     QString m_error;
     int m_replyDelayMs = 0;
     bool m_hungUp = false;
+    bool m_silent = false;
     QSocketNotifier* m_notifier = nullptr;
     QElapsedTimer m_clock;
     qint64 m_lastReplyUs = -1;
