@@ -1,5 +1,18 @@
 #include "scriptedprompter.h"
 
+namespace {
+std::optional<QString> takeFront(std::deque<std::optional<QString>>& q) {
+    if (q.empty())
+        return std::nullopt;
+    const bool given = q.front().has_value();
+    const QString value = given ? *q.front() : QString();
+    q.pop_front();
+    if (!given)
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
 MsgResult ScriptedPrompter::message(const QString& text, const QString& caption, quint32 flags) {
     const Box b{text, caption, flags};
     boxes << b;
@@ -15,27 +28,15 @@ MsgResult ScriptedPrompter::message(const QString& text, const QString& caption,
 
 std::optional<QString> ScriptedPrompter::openFile(const FileDialog& d) {
     openDialogs << d;
-    if (openAnswers.empty())
-        return std::nullopt;
-    auto r = openAnswers.front();
-    openAnswers.pop_front();
-    return r;
+    return takeFront(openAnswers);
 }
 
 std::optional<QString> ScriptedPrompter::saveFile(const FileDialog& d) {
     saveDialogs << d;
-    if (saveAnswers.empty())
-        return std::nullopt;
-    auto r = saveAnswers.front();
-    saveAnswers.pop_front();
-    return r;
+    return takeFront(saveAnswers);
 }
 
 std::optional<QString> ScriptedPrompter::choosePort() {
     ++portDialogs;
-    if (portAnswers.empty())
-        return std::nullopt;
-    auto r = portAnswers.front();
-    portAnswers.pop_front();
-    return r;
+    return takeFront(portAnswers);
 }
