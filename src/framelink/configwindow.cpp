@@ -109,7 +109,7 @@ bool ConfiguratorWindow::formShow() {
         m_closeConfirmed = true;
         m_link.closePort();
         PumpWait::setClosing(true);
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { emit ended(); }, Qt::QueuedConnection);
         hide();
         return false;
     }
@@ -175,7 +175,7 @@ bool ConfiguratorWindow::formCloseQuery() {
         m_link.closePort();
     m_writeList.clear();
     PumpWait::setClosing(true);
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { emit ended(); }, Qt::QueuedConnection);
     return true;
 }
 

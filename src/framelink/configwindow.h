@@ -62,6 +62,11 @@ public:
 
     void setHelpText(const QString& text);
 
+signals:
+    // The program is to end (the close was confirmed, or the port check failed).
+    void ended();
+
+public:
     // LinkUi
     void setStatusText(const QString& text) override;
     void setWrBtnEnabled(bool on) override;

@@ -21,6 +21,8 @@ int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
     SerialComPort port([&prompter] { return prompter.choosePort(); });
     Form form(profile, port, prompter);
     prompter.setParent(&form);
+    QObject::connect(&form, &ConfiguratorWindow::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     if (!form.formCreate())
         return 0;
     form.show();

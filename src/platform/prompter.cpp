@@ -19,3 +19,41 @@ QString bareExtension(const QString& defaultExt) {
         e.remove(0, 1);
     return e;
 }
+
+MsgSpec decodeMsgFlags(quint32 flags) {
+    MsgSpec m;
+    switch (flags & 0xF0u) {
+    case MsgFlags::IconError:
+        m.icon = MsgSpec::Error;
+        break;
+    case MsgFlags::IconQuestion:
+        m.icon = MsgSpec::Question;
+        break;
+    case MsgFlags::IconWarning:
+        m.icon = MsgSpec::Warning;
+        break;
+    case MsgFlags::IconInformation:
+        m.icon = MsgSpec::Information;
+        break;
+    default:
+        break;
+    }
+    switch (flags & 0xFu) {
+    case MsgFlags::OkCancel:
+        m.buttons = {MsgResult::Ok, MsgResult::Cancel};
+        break;
+    case MsgFlags::YesNoCancel:
+        m.buttons = {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+        break;
+    case MsgFlags::YesNo:
+        m.buttons = {MsgResult::Yes, MsgResult::No};
+        break;
+    default:
+        m.buttons = {MsgResult::Ok};
+        break;
+    }
+    const int def = static_cast<int>((flags >> 8) & 0xFu);
+    m.defaultButton = m.buttons.value(def, m.buttons.first());
+    m.topMost = (flags & MsgFlags::TopMost) != 0;
+    return m;
+}

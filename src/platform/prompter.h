@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
@@ -42,6 +43,16 @@ public:
     // The serial port to open, or nothing when the user cancels.
     virtual std::optional<QString> choosePort() = 0;
 };
+
+// What a flag word asks of a message box, decoded in one place.
+struct MsgSpec {
+    enum Icon { NoIcon, Error, Question, Warning, Information };
+    Icon icon = NoIcon;
+    QList<MsgResult> buttons;  // left to right
+    MsgResult defaultButton = MsgResult::Ok;
+    bool topMost = false;
+};
+MsgSpec decodeMsgFlags(quint32 flags);
 
 // Converts a filter of the form "Text|*.a;*.b|Text2|*.*" into Qt's "Text (*.a *.b);;Text2 (*)".
 QString qtFilter(const QString& pipeFilter);

@@ -6,51 +6,52 @@
 #include <QPushButton>
 
 MsgResult QtPrompter::message(const QString& text, const QString& caption, quint32 flags) {
+    const MsgSpec spec = decodeMsgFlags(flags);
     QMessageBox box(m_parent);
     box.setWindowTitle(caption);
     box.setText(text);
-    switch (flags & 0xF0u) {
-    case MsgFlags::IconError:
+    switch (spec.icon) {
+    case MsgSpec::Error:
         box.setIcon(QMessageBox::Critical);
         break;
-    case MsgFlags::IconQuestion:
+    case MsgSpec::Question:
         box.setIcon(QMessageBox::Question);
         break;
-    case MsgFlags::IconWarning:
+    case MsgSpec::Warning:
         box.setIcon(QMessageBox::Warning);
         break;
-    case MsgFlags::IconInformation:
+    case MsgSpec::Information:
         box.setIcon(QMessageBox::Information);
         break;
-    default:
+    case MsgSpec::NoIcon:
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
-    QList<QMessageBox::StandardButton> buttons;
-    switch (flags & 0xFu) {
-    case MsgFlags::OkCancel:
-        buttons = {QMessageBox::Ok, QMessageBox::Cancel};
-        break;
-    case MsgFlags::YesNoCancel:
-        buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-        break;
-    case MsgFlags::YesNo:
-        buttons = {QMessageBox::Yes, QMessageBox::No};
-        break;
-    default:
-        buttons = {QMessageBox::Ok};
-        break;
-    }
+    const auto standard = [](MsgResult r) {
+        switch (r) {
+        case MsgResult::Yes:
+            return QMessageBox::Yes;
+        case MsgResult::No:
+            return QMessageBox::No;
+        case MsgResult::Cancel:
+            return QMessageBox::Cancel;
+        case MsgResult::Ok:
+            break;
+        }
+        return QMessageBox::Ok;
+    };
     QMessageBox::StandardButtons set;
-    for (auto b : buttons)
-        set |= b;
+    for (const MsgResult r : spec.buttons)
+        set |= standard(r);
     box.setStandardButtons(set);
-    const int defIndex = static_cast<int>((flags >> 8) & 0xFu);
-    if (defIndex < buttons.size())
-        box.setDefaultButton(buttons[defIndex]);
-    if (flags & MsgFlags::TopMost)
+    box.setDefaultButton(standard(spec.defaultButton));
+    if (spec.buttons.contains(MsgResult::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (spec.buttons.contains(MsgResult::No))
+        box.setEscapeButton(QMessageBox::No);
+    if (spec.topMost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // Translate Qt's button texts: the programs speak Russian.
+    // The programs speak Russian.
     if (auto* b = box.button(QMessageBox::Yes))
         b->setText(QStringLiteral("Да"));
     if (auto* b = box.button(QMessageBox::No))
@@ -64,8 +65,11 @@ MsgResult QtPrompter::message(const QString& text, const QString& caption, quint
         return MsgResult::No;
     case QMessageBox::Cancel:
         return MsgResult::Cancel;
+    case QMessageBox::Ok:
+        return MsgResult::Ok;
     default:
-        return (flags & 0xFu) == MsgFlags::YesNo ? MsgResult::No : MsgResult::Ok;
+        // Closed by the window's close button: the answer of the escape button.
+        return spec.buttons.contains(MsgResult::No) ? MsgResult::No : MsgResult::Ok;
     }
 }
 

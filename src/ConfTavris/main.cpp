@@ -1,0 +1,14 @@
+#include "programstarter.h"
+#include "start.h"
+#include <QApplication>
+
+// The launcher takes no command line, keeps no settings and holds no single-instance lock:
+// several launchers may run side by side.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(TForm1::applicationTitle());
+    DetachedStarter starter;
+    TForm1 form(starter);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,225 @@
+#include "portdialog.h"
+#include "prompter.h"
+#include "ptyrig.h"
+#include "udpport.h"
+#include "widgets.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void msgFlags_data();
+    void msgFlags();
+    void filters();
+    void portDialogTypedPathAndEnter();
+    void portDialogEscapeCancels();
+    void radioGroupFiresOnChangesOnly();
+    void gridSelectsOnEveryClickNotOnFixedCells();
+    void gridKeyboardMoves();
+    void serialDropsBytesFromBeforeOpen();
+    void serialDeliversBurstsAndSurvivesHangUp();
+    void serialTriggersCountTicks();
+    void udpLoopbackAndSenders();
+};
+
+void TestPlatform::msgFlags_data() {
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("def");
+    QTest::addColumn<bool>("top");
+    QTest::newRow("offline question") << 0x40034u << int(MsgSpec::Warning) << 2 << int(MsgResult::Yes) << true;
+    QTest::newRow("exit question") << 0x40124u << int(MsgSpec::Question) << 2 << int(MsgResult::No) << true;
+    QTest::newRow("error") << 0x40010u << int(MsgSpec::Error) << 1 << int(MsgResult::Ok) << true;
+    QTest::newRow("write failure") << 0x40000u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << true;
+    QTest::newRow("not top-most error") << 0x10u << int(MsgSpec::Error) << 1 << int(MsgResult::Ok) << false;
+    QTest::newRow("plain") << 0x0u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << false;
+    QTest::newRow("exclamation ok") << 0x40030u << int(MsgSpec::Warning) << 1 << int(MsgResult::Ok) << true;
+    QTest::newRow("default beyond buttons") << 0x300u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << false;
+}
+
+void TestPlatform::msgFlags() {
+    QFETCH(quint32, flags);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QFETCH(int, def);
+    QFETCH(bool, top);
+    const MsgSpec m = decodeMsgFlags(flags);
+    QCOMPARE(int(m.icon), icon);
+    QCOMPARE(int(m.buttons.size()), buttons);
+    QCOMPARE(int(m.defaultButton), def);
+    QCOMPARE(m.topMost, top);
+}
+
+void TestPlatform::filters() {
+    QCOMPARE(qtFilter(QStringLiteral("Файлы конфигурации Таврис-04|*4_*.vsg|Все файлы|*.*")),
+             QStringLiteral("Файлы конфигурации Таврис-04 (*4_*.vsg);;Все файлы (*)"));
+    QCOMPARE(bareExtension(QStringLiteral("*.vsg")), QStringLiteral("vsg"));
+}
+
+void TestPlatform::portDialogTypedPathAndEnter() {
+    PortDialog dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // The editable field has the focus when the dialog opens: typing goes straight into it.
+    auto* combo = qobject_cast<QComboBox*>(dlg.focusWidget());
+    QVERIFY(combo);
+    QVERIFY(combo->isEditable());
+    combo->lineEdit()->clear();
+    QWidget* edit = combo;
+    QTest::keyClicks(edit, QStringLiteral("/dev/pts/42"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.portName(), QStringLiteral("/dev/pts/42"));
+}
+
+void TestPlatform::portDialogEscapeCancels() {
+    PortDialog dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(dlg.focusWidget());
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Escape);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestPlatform::radioGroupFiresOnChangesOnly() {
+    RadioGroup g(QStringLiteral("  ЛТК  "), {QStringLiteral("Подключен"), QStringLiteral("Отключен")}, 2);
+    QSignalSpy spy(&g, &RadioGroup::indexChanged);
+    QCOMPARE(g.itemIndex(), -1);
+    g.setItemIndex(0);
+    g.setItemIndex(0);
+    QCOMPARE(spy.count(), 1);
+    g.button(1)->click(); // the user's change
+    QCOMPARE(g.itemIndex(), 1);
+    QCOMPARE(spy.count(), 2);
+    g.setItemIndex(-1);
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(!g.button(0)->isChecked() && !g.button(1)->isChecked());
+    g.setItemIndex(7); // out of range: ignored
+    QCOMPARE(g.itemIndex(), -1);
+    QCOMPARE(spy.count(), 3);
+}
+
+void TestPlatform::gridSelectsOnEveryClickNotOnFixedCells() {
+    StringGrid grid(5, 5);
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy spy(&grid, &StringGrid::selectCell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(1, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(1, 2));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 1);
+    QCOMPARE(spy.at(1).at(1).toInt(), 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(0, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(3, 0));
+    QCOMPARE(spy.count(), 2);
+    grid.setCells(3, 4, QStringLiteral("+"));
+    QCOMPARE(grid.cells(3, 4), QStringLiteral("+"));
+    QCOMPARE(grid.cells(9, 9), QString());
+}
+
+void TestPlatform::gridKeyboardMoves() {
+    StringGrid grid(3, 3);
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(1, 1));
+    QSignalSpy spy(&grid, &StringGrid::selectCell);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, Qt::Key_Right); // off the grid: nothing
+    QTest::keyClick(&grid, Qt::Key_Up);    // onto the fixed row: nothing
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 2);
+    QCOMPARE(spy.at(1).at(1).toInt(), 2);
+}
+
+void TestPlatform::serialDropsBytesFromBeforeOpen() {
+    PtyRig rig;
+    QVERIFY(rig.ok());
+    // Bytes the device sent before the program opened the port are not answers.
+    const int fd = ::open(qPrintable(rig.path()), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QVERIFY(rig.port->open());
+    QCOMPARE(rig.port->charReady(), 0);
+    QVERIFY(rig.port->outFree() > 4000);
+    rig.port->close();
+    QCOMPARE(rig.port->outFree(), 0);
+    QVERIFY(rig.port->reopen());
+}
+
+void TestPlatform::serialDeliversBurstsAndSurvivesHangUp() {
+    FrameFaults f;
+    f.hangupAfter = 3;
+    PtyRig rig(f);
+    QVERIFY(rig.port->open());
+    int got = 0;
+    int lost = 0;
+    QObject::connect(rig.port.get(), &ComPort::triggerAvail, [&](int n) {
+        for (int i = 0; i < n; ++i)
+            if (rig.port->getChar() >= 0)
+                ++got;
+    });
+    QObject::connect(rig.port.get(), &ComPort::lost, [&] { ++lost; });
+    rig.port->putBlock(pollFrame().toByteArray() + pollFrame().toByteArray());
+    QVERIFY(PtyRig::waitFor([&] { return got == 2; }, 3000));
+    rig.port->putBlock(pollFrame().toByteArray());
+    QVERIFY(PtyRig::waitFor([&] { return rig.device().hungUp(); }, 3000));
+    // After the hang-up: one report at most, the port closed, no busy loop of errors.
+    QTest::qWait(200);
+    QVERIFY(lost <= 1);
+    if (lost == 1)
+        QVERIFY(!rig.port->isOpen());
+    rig.port->putChar(0x23); // harmless on a closed or broken line
+}
+
+void TestPlatform::serialTriggersCountTicks() {
+    PtyRig rig;
+    const int h = rig.port->addTimerTrigger();
+    QSignalSpy spy(rig.port.get(), &ComPort::triggerTimer);
+    QElapsedTimer t;
+    t.start();
+    rig.port->setTimerTrigger(h, 2, true);
+    QVERIFY(rig.port->timerTriggerArmed(h));
+    QVERIFY(spy.wait(1000));
+    QVERIFY(t.elapsed() >= 100);
+    QCOMPARE(spy.at(0).at(0).toInt(), h);
+    rig.port->setTimerTrigger(h, 2, true);
+    rig.port->setTimerTrigger(h, 0, false);
+    QVERIFY(!spy.wait(200));
+}
+
+void TestPlatform::udpLoopbackAndSenders() {
+    UdpPort a, b;
+    QVERIFY(a.setLocalPort(0));
+    QVERIFY(b.setLocalPort(0));
+    a.setRemote(QHostAddress::LocalHost, b.localPort());
+    QList<QByteArray> got;
+    QHostAddress from;
+    QObject::connect(&b, &UdpPort::datagramReceived, [&](int len, const QHostAddress& s, quint16) {
+        QCOMPARE(len, int(b.lastDatagram().size()));
+        got << b.lastDatagram();
+        from = s;
+    });
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(a.send(QByteArray(1 + i, char('a' + i))));
+    QVERIFY(PtyRig::waitFor([&] { return got.size() == 5; }, 3000));
+    QCOMPARE(got.at(4), QByteArray("eeeee"));
+    // IPv4 senders compare equal to the plain IPv4 address.
+    QCOMPARE(from, QHostAddress(QHostAddress::LocalHost));
+    UdpPort unset;
+    QVERIFY(!unset.send("x"));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
