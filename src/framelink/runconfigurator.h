@@ -1,4 +1,5 @@
 #pragma once
+#include "configwindow.h"
 #include "instancelock.h"
 #include "profile.h"
 #include "qtprompter.h"

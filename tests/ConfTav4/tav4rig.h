@@ -1,0 +1,223 @@
+#pragma once
+// The four-zone panel form on a test port, driven through its real widgets, and a small
+// vocabulary of steps and checks that the data tables of the tests are written in.
+#include "fakecomport.h"
+#include "scriptedprompter.h"
+#include "tav4form.h"
+#include "tav4profile.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace tav4test {
+
+// "3B 03 00 02 4B E4 ..." -> bytes.
+inline QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
+}
+
+// The signature record "ТАВРИ4" in code page 1251, written out.
+inline QByteArray signature() {
+    return hex("D2 C0 C2 D0 C8 34");
+}
+
+// A file body from "addr=data addr=data ..." (decimal address, hexadecimal data). The records
+// carry the write command and zero CRC bytes: a load never looks at either.
+inline QByteArray records(const QString& list, quint8 cmd = 0x3B) {
+    QByteArray out;
+    const QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        const QStringList kv = item.split(QLatin1Char('='));
+        const int addr = kv.value(0).toInt();
+        const int data = kv.value(1).toInt(nullptr, 16);
+        out += static_cast<char>(cmd);
+        out += static_cast<char>(addr & 0xFF);
+        out += static_cast<char>((addr >> 8) & 0xFF);
+        out += static_cast<char>(data);
+        out += '\0';
+        out += '\0';
+    }
+    return out;
+}
+
+inline QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+inline QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Rig {
+    ConfProfile profile = tav4Profile();
+    FakeComPort port;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TA_Form> form;
+
+    Rig() {
+        form = std::make_unique<TA_Form>(profile, port, prompter);
+        form->formCreate();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->formShow();
+    }
+
+    template <class T> T* child(const QString& name) const {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+    StringGrid* grid(const QString& name) const { return child<StringGrid>(name); }
+
+    // The write list that ItemWr builds now (the link is not connected: nothing is sent).
+    std::vector<DevFrame> build() {
+        form->itemWr()->trigger();
+        return form->writeList().records();
+    }
+    // address -> data of a write list built now.
+    std::map<int, int> dataByAddress() {
+        std::map<int, int> m;
+        for (const DevFrame& f : build())
+            m[f.address()] = f.Data;
+        return m;
+    }
+
+    void clickCell(const QString& gridName, int col, int row) {
+        StringGrid* g = grid(gridName);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellCenter(col, row));
+    }
+    void moveOver(QWidget* w, const QPoint& pos) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    // Loads a file made of the signature and the records of `list`.
+    void loadRecords(const QString& list) {
+        QTemporaryDir dir;
+        const QString path =
+            writeTemp(dir, QStringLiteral("Tv4_load.vsg"), signature() + records(list));
+        form->loadFile(path);
+    }
+
+    // Saves through the menu command and its dialog; returns the file's bytes.
+    QByteArray save(const QTemporaryDir& dir, const QString& name) {
+        const QString path = dir.filePath(name);
+        prompter.saveAnswers.push_back(path);
+        form->itemSave()->trigger();
+        return readAll(path);
+    }
+
+    // One step of a table, "kind:arg:arg...":
+    //   click:Grid:col:row      a mouse click on a cell
+    //   key:Grid:col:row:Key    the cell made current, then an arrow key (Up/Down/Left/Right)
+    //   cell:Grid:col:row:text  a cell set as a user types it (SysGrid)
+    //   text:Edit:text          the text of an edit
+    //   toggle:Box              a mouse click on a check box
+    //   radio:Group:index       a mouse click on an item of a radio group
+    //   spin:Edit:value         a spin edit set to a value
+    //   type:Edit:text          the text of a spin edit typed over
+    //   defaults                the menu command "Заводские установки"
+    //   load:records            a file with these records loaded
+    bool step(const QString& s) {
+        const QStringList a = s.split(QLatin1Char(':'));
+        const QString kind = a.value(0).trimmed();
+        if (kind == QLatin1String("click")) {
+            clickCell(a.value(1), a.value(2).toInt(), a.value(3).toInt());
+        } else if (kind == QLatin1String("key")) {
+            StringGrid* g = grid(a.value(1));
+            g->setCurrentCell(a.value(3).toInt(), a.value(2).toInt());
+            static const std::map<QString, Qt::Key> keys{{QStringLiteral("Up"), Qt::Key_Up},
+                                                         {QStringLiteral("Down"), Qt::Key_Down},
+                                                         {QStringLiteral("Left"), Qt::Key_Left},
+                                                         {QStringLiteral("Right"), Qt::Key_Right}};
+            QTest::keyClick(g, keys.at(a.value(4)));
+        } else if (kind == QLatin1String("cell")) {
+            grid(a.value(1))->setCells(a.value(2).toInt(), a.value(3).toInt(), a.value(4));
+        } else if (kind == QLatin1String("text")) {
+            child<QLineEdit>(a.value(1))->setText(a.value(2));
+        } else if (kind == QLatin1String("toggle")) {
+            QTest::mouseClick(child<QCheckBox>(a.value(1)), Qt::LeftButton);
+        } else if (kind == QLatin1String("radio")) {
+            QTest::mouseClick(child<RadioGroup>(a.value(1))->button(a.value(2).toInt()),
+                              Qt::LeftButton);
+        } else if (kind == QLatin1String("spin")) {
+            child<SpinEdit>(a.value(1))->setValue(a.value(2).toDouble());
+        } else if (kind == QLatin1String("type")) {
+            auto* e = child<SpinEdit>(a.value(1));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, a.value(2));
+            QTest::keyClick(e, Qt::Key_Tab);
+        } else if (kind == QLatin1String("defaults")) {
+            form->itemDefault()->trigger();
+        } else if (kind == QLatin1String("load")) {
+            loadRecords(a.value(1));
+        } else {
+            qWarning("unknown step %s", qPrintable(s));
+            return false;
+        }
+        return true;
+    }
+    bool steps(const QString& list) {
+        const QStringList parts = list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& s : parts)
+            if (!step(s))
+                return false;
+        return true;
+    }
+
+    // What a check names, "what=expected":
+    //   Grid:col:row            the exact text of a cell
+    //   checked:Box             "1" or "0"
+    //   enabled:Widget          "1" or "0"
+    //   index:Group             the item index of a radio group
+    //   value:Edit              the value of a spin edit
+    //   text:Edit               the text of an edit
+    QString probe(const QString& what) const {
+        const QStringList a = what.split(QLatin1Char(':'));
+        const QString kind = a.value(0);
+        const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+        if (kind == QLatin1String("checked"))
+            return flag(child<QCheckBox>(a.value(1))->isChecked());
+        if (kind == QLatin1String("enabled"))
+            return flag(child<QWidget>(a.value(1))->isEnabled());
+        if (kind == QLatin1String("index"))
+            return QString::number(child<RadioGroup>(a.value(1))->itemIndex());
+        if (kind == QLatin1String("value"))
+            return QString::number(child<SpinEdit>(a.value(1))->value());
+        if (kind == QLatin1String("text"))
+            return child<QLineEdit>(a.value(1))->text();
+        return grid(kind)->cells(a.value(1).toInt(), a.value(2).toInt());
+    }
+    // Checks separated by ";"; a failed one is reported with what it found.
+    void verify(const QString& checks) const {
+        const QStringList parts = checks.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& c : parts) {
+            const int eq = static_cast<int>(c.indexOf(QLatin1Char('=')));
+            QVERIFY2(eq > 0, qPrintable(c));
+            const QString what = c.left(eq).trimmed();
+            const QString expected = c.mid(eq + 1);
+            const QString found = probe(what);
+            QVERIFY2(found == expected,
+                     qPrintable(QStringLiteral("%1: expected \"%2\", found \"%3\"")
+                                    .arg(what, expected, found)));
+        }
+    }
+};
+
+} // namespace tav4test
