@@ -1,0 +1,64 @@
+#include "ltkinput.h"
+#include "cp1251.h"
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// The key filter of a number edit: a key press that would put a character into the edit
+// passes only when the character is allowed; Backspace passes, and so do keys that carry no
+// character (arrows, Home, End, Delete). Control characters (Ctrl+letter) are dropped too.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, bool (*allowed)(QChar)) : QObject(parent), m_allowed(allowed) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)
+            return false;
+        const bool ctrl = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (!ctrl && t.size() == 1 && m_allowed(t[0]))
+            return false;
+        return true; // dropped
+    }
+
+private:
+    bool (*m_allowed)(QChar);
+};
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+class Cp1251Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return isCp1251(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+void installKeyFilter(QLineEdit* edit, bool (*allowed)(QChar)) {
+    edit->installEventFilter(new KeyFilter(edit, allowed));
+}
+
+void installUpperCase(QLineEdit* edit) {
+    edit->setValidator(new UpperCaseValidator(edit));
+}
+
+void installCp1251Guard(QLineEdit* edit) {
+    edit->setValidator(new Cp1251Validator(edit));
+}
