@@ -73,3 +73,7 @@ qint64 roundHalfEven(double value) {
 QString hex2(quint8 value) {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
+
+QString conversionErrorText(const QString& text) {
+    return QStringLiteral("'%1' - недопустимое целое значение").arg(text);
+}

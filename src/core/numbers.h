@@ -17,5 +17,8 @@ qint32 decimalOr(const QString& text, qint32 fallback);
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 qint64 roundHalfEven(double value);
 
+// The message of a number that must be read strictly and is not one ("'12x' - ...").
+QString conversionErrorText(const QString& text);
+
 // Two upper-case hexadecimal digits of a byte ("0A").
 QString hex2(quint8 value);
