@@ -7,8 +7,38 @@
 #include "scriptedprompter.h"
 #include "testform.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+// The serial port with a stopwatch: the time each reply event reaches the program and the time
+// the last byte of the next frame is handed to the port.
+class TimedPort : public SerialComPort {
+public:
+    using SerialComPort::SerialComPort;
+    QElapsedTimer clock;
+    qint64 replyAt = -1;
+    int bytesSinceReply = 0;
+    std::vector<qint64> own; // nanoseconds, reply event -> sixth byte queued
+
+    void onReply() {
+        replyAt = clock.nsecsElapsed();
+        bytesSinceReply = 0;
+    }
+    void putChar(quint8 c) override {
+        SerialComPort::putChar(c);
+        if (replyAt >= 0 && ++bytesSinceReply == DevFrame::Size) {
+            own.push_back(clock.nsecsElapsed() - replyAt);
+            replyAt = -1;
+        }
+    }
+};
+
+qint64 at(const std::vector<qint64>& v, double p) {
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +52,13 @@ int main(int argc, char** argv) {
     }
     ConfProfile profile = TestForm::profile();
     ScriptedPrompter prompter;
-    TestForm form(profile, *rig.port, prompter);
+    const QString path = rig.path();
+    rig.port.reset();
+    TimedPort port([path] { return std::optional<QString>(path); });
+    port.clock.start();
+    // Connected before the window's link, so it runs first for every reply.
+    QObject::connect(&port, &ComPort::triggerAvail, [&port] { port.onReply(); });
+    TestForm form(profile, port, prompter);
     form.records = records;
     if (!form.formCreate() || !form.formShow() ||
         !PtyRig::waitFor([&] { return form.wrBtn()->isEnabled(); }, 5000)) {
@@ -47,7 +83,7 @@ int main(int argc, char** argv) {
     std::sort(t.begin(), t.end());
     if (t.empty())
         return 1;
-    const auto pct = [&](double p) { return t[std::min(t.size() - 1, size_t(p * double(t.size())))]; };
+    const auto pct = [&](double p) { return at(t, p); };
     const FrameDevice d = rig.snapshot();
     std::printf("records written: %d (frames on the line: %d) in %lld ms\n", records,
                 d.writeFrames(), static_cast<long long>(totalMs));
@@ -55,6 +91,15 @@ int main(int argc, char** argv) {
     std::printf("  median %lld  p90 %lld  p99 %lld  worst %lld  (n=%zu)\n",
                 static_cast<long long>(pct(0.5)), static_cast<long long>(pct(0.9)),
                 static_cast<long long>(pct(0.99)), static_cast<long long>(t.back()), t.size());
+    std::vector<qint64> own = port.own;
+    own.erase(own.begin(),
+              own.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(own.size())));
+    std::sort(own.begin(), own.end());
+    if (!own.empty())
+        std::printf("program's own share (reply event -> next frame queued), microseconds:\n"
+                    "  median %.1f  p90 %.1f  p99 %.1f  worst %.1f  (n=%zu)\n",
+                    double(at(own, 0.5)) / 1000, double(at(own, 0.9)) / 1000,
+                    double(at(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
     std::printf("wire time of one frame and its reply at 19200 baud: %.2f ms; at 115200: %.2f ms\n",
                 7 * 10 * 1000.0 / 19200, 7 * 10 * 1000.0 / 115200);
     PumpWait::setClosing(true);
