@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -76,8 +75,7 @@ void GprsForm::buildChannelOrder() {
     checkGprs = new QCheckBox(QStringLiteral("GPRS - канал"), groupSCh);
     checkGprs->setObjectName(QStringLiteral("CheckGprs"));
     checkGprs->setChecked(true);
-    if (QLayout* l = groupSCh->layout())
-        l->addWidget(checkGprs);
+    channelBoxArea()->addWidget(checkGprs);
 
     static const char* const groupNames[] = {"GroupCh1", "GroupCh2", "GroupCh3"};
     static const char* const comboNames[] = {"ComboCh1", "ComboCh2", "ComboCh3"};
@@ -99,14 +97,12 @@ void GprsForm::buildChannelOrder() {
         bl->addWidget(combo);
         groupCh[static_cast<size_t>(n)] = box;
         comboCh[static_cast<size_t>(n)] = combo;
-        if (QBoxLayout* area = channelChoiceArea())
-            area->addWidget(box);
+        channelChoiceArea()->addWidget(box);
         connect(combo, &QComboBox::editTextChanged, this, [this, n] { comboChange(n); });
     }
     resetBtn = new QPushButton(QStringLiteral("Сброс каналов"), host);
     resetBtn->setObjectName(QStringLiteral("ResetBtn"));
-    if (QBoxLayout* area = channelChoiceArea())
-        area->addWidget(resetBtn);
+    channelChoiceArea()->addWidget(resetBtn);
     connect(resetBtn, &QPushButton::clicked, this, &GprsForm::resetBtnClick);
 
     connect(checkTL, &QCheckBox::toggled, this, &GprsForm::checkTlClick);
@@ -137,6 +133,12 @@ void GprsForm::setComboList(QComboBox* combo, const QStringList& items) {
     combo->setEditText(text);
 }
 
+void GprsForm::offerChoices(const QStringList& names) {
+    m_channelChoices = names;
+    for (QComboBox* c : comboCh)
+        setComboList(c, m_channelChoices);
+}
+
 void GprsForm::rebuildChannelLists() {
     for (QComboBox* c : comboCh)
         setComboText(c, QString());
@@ -145,15 +147,12 @@ void GprsForm::rebuildChannelLists() {
     const int count = ChannelOrder::tagCount(m_channelTag);
     for (int n = 0; n < 3; ++n)
         groupCh[static_cast<size_t>(n)]->setVisible(n < count);
-    m_channelChoices = ChannelOrder::enabledNames(m_channelTag);
-    for (QComboBox* c : comboCh)
-        setComboList(c, m_channelChoices);
+    offerChoices(ChannelOrder::enabledNames(m_channelTag));
 }
 
 void GprsForm::resetBtnClick() {
+    // The rebuild empties the combos' texts too.
     rebuildChannelLists();
-    for (QComboBox* c : comboCh)
-        setComboText(c, QString());
 }
 
 void GprsForm::comboChange(int n) {
@@ -194,53 +193,41 @@ void GprsForm::updatePinCheck() {
 
 // Each box keeps at least one channel on: clearing the last one checks it again at once, and
 // that run of the handler does the rest. The refusal comes first, so it changes nothing else.
-void GprsForm::checkTlClick() {
-    const bool tl = checkTL->isChecked();
-    if (!checkGSM->isChecked() && !checkGprs->isChecked()) {
-        if (!tl) {
-            checkTL->setChecked(true);
-            return;
-        }
-    } else {
-        setTabShown(pageCh, sheetTL, tl);
+// While another channel is on, the box shows or hides its channel's page (the page of the
+// only channel left on stays as it is).
+bool GprsForm::channelBoxChanged(QCheckBox* box, QWidget* page) {
+    const bool on = box->isChecked();
+    const int count =
+        int(checkTL->isChecked()) + int(checkGSM->isChecked()) + int(checkGprs->isChecked());
+    if (count == 0) {
+        box->setChecked(true);
+        return false;
     }
+    if (!on || count > 1)
+        setTabShown(pageCh, page, on);
+    return true;
+}
+
+void GprsForm::checkTlClick() {
+    if (!channelBoxChanged(checkTL, sheetTL))
+        return;
     gridSystem->setCells(1, 1, QString());
-    gridSystem->setCells(2, 1, tl ? QStringLiteral("84") : QString());
+    gridSystem->setCells(2, 1, checkTL->isChecked() ? QStringLiteral("84") : QString());
     rebuildChannelLists();
 }
 
 void GprsForm::checkGsmClick() {
-    const bool gsm = checkGSM->isChecked();
-    const bool tl = checkTL->isChecked();
-    const bool gprs = checkGprs->isChecked();
-    if (!gsm && !tl && !gprs) {
-        checkGSM->setChecked(true);
+    if (!channelBoxChanged(checkGSM, sheetGSM))
         return;
-    }
-    gridSystem->setCells(2, 2, gsm ? QStringLiteral("85") : QString());
+    gridSystem->setCells(2, 2, checkGSM->isChecked() ? QStringLiteral("85") : QString());
     updatePinCheck();
-    if (!tl && !gprs) {
-        rebuildChannelLists();
-        return;
-    }
-    setTabShown(pageCh, sheetGSM, gsm);
     rebuildChannelLists();
 }
 
 void GprsForm::checkGprsClick() {
-    const bool gprs = checkGprs->isChecked();
-    const bool tl = checkTL->isChecked();
-    const bool gsm = checkGSM->isChecked();
-    if (!gprs && !tl && !gsm) {
-        checkGprs->setChecked(true);
+    if (!channelBoxChanged(checkGprs, sheetGPRS))
         return;
-    }
     updatePinCheck();
-    if (!gsm && !tl) {
-        rebuildChannelLists();
-        return;
-    }
-    setTabShown(pageCh, sheetGPRS, gprs);
     rebuildChannelLists();
 }
 
@@ -311,9 +298,7 @@ void GprsForm::setDefaults() {
     testEdit->setText(QStringLiteral("99"));
     editTestGSM->setValue(600);
     delaySendGSM->setValue(50);
-    m_channelChoices = ChannelOrder::channelNames();
-    for (QComboBox* c : comboCh)
-        setComboList(c, m_channelChoices);
+    offerChoices(ChannelOrder::channelNames());
     kuEdit->setValue(2);
     m_gprs->checkBoxVpn()->setChecked(true);
     m_gprs->checkBoxPbl()->setChecked(true);
@@ -425,10 +410,12 @@ int GprsForm::decodeOwn(const std::vector<DevFrame>& records, int pos) {
         break;
     }
     const int area = GprsMap::areaAt(addr);
-    if (area >= 0) {
-        const AreaRead r = readTextArea(records, pos, GprsMap::Areas[area].readChars);
-        m_gprs->setAreaText(area, r.text);
-        return r.taken;
-    }
-    return 0;
+    if (area < 0)
+        return 0;
+    // The edit chain would empty what the load has put into the edits after this one: the text
+    // goes in with the chain held, and the enabled states then follow the texts.
+    const int taken = readAreaInto(records, pos, m_gprs->areaEdit(area), false,
+                                   GprsMap::Areas[area].readChars, TextHandlers::Held);
+    m_gprs->refreshChainEnabled();
+    return taken;
 }

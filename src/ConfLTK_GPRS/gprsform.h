@@ -59,6 +59,8 @@ protected:
 
 private:
     void buildChannelOrder();
+    // The rule shared by the three channel boxes; false when the click was refused.
+    bool channelBoxChanged(QCheckBox* box, QWidget* page);
     void checkTlClick();
     void checkGsmClick();
     void checkGprsClick();
@@ -67,6 +69,8 @@ private:
     void updatePinCheck();
     void setComboList(QComboBox* combo, const QStringList& items);
     void setComboText(QComboBox* combo, const QString& text);
+    // The names the order combos offer from now on, put into every combo's list.
+    void offerChoices(const QStringList& names);
     bool addGprsAreas(WriteList& out);
     std::optional<quint8> byteOf(const GprsMap::ByteRow& row) const;
     void loadEnabledChannels(quint8 bits);

@@ -1,12 +1,11 @@
 #include "gprspage.h"
-#include "devicetext.h"
+#include "ltkinput.h"
 #include "widgets.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,7 +13,7 @@ namespace {
 QLineEdit* makeEdit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setValidator(new DeviceTextValidator(e));
+    installDeviceTextGuard(e);
     // No text may run into the next area: the edit holds what its area less the terminator
     // holds.
     for (const auto& a : GprsMap::Areas)
@@ -113,12 +112,14 @@ GprsPage::GprsPage(QWidget* parent) : QWidget(parent) {
         m_areaEdits[static_cast<size_t>(i)] =
             findChild<QLineEdit*>(QLatin1String(GprsMap::Areas[i].edit));
 
-    connect(m_checkVpn, &QCheckBox::toggled, this, &GprsPage::checkBoxVpnClick);
-    connect(m_checkPbl, &QCheckBox::toggled, this, &GprsPage::checkBoxPblClick);
-    connect(m_editApn1, &QLineEdit::textChanged, this, &GprsPage::editApn1Change);
-    connect(m_editApn2, &QLineEdit::textChanged, this, &GprsPage::editApn2Change);
-    connect(m_editIp1, &QLineEdit::textChanged, this, &GprsPage::editIp1Change);
-    connect(m_editIp3, &QLineEdit::textChanged, this, &GprsPage::editIp3Change);
+    connect(m_checkVpn, &QCheckBox::toggled, this, [this] { wanBoxClick(m_checkVpn); });
+    connect(m_checkPbl, &QCheckBox::toggled, this, [this] { wanBoxClick(m_checkPbl); });
+    m_chains = {{{m_editApn1, m_editIp1, m_editIp2}, {m_editApn2, m_editIp3, m_editIp4}}};
+    for (const VpnChain& c : m_chains) {
+        connect(c.apn, &QLineEdit::textChanged, this,
+                [this, c] { chainChange(c.apn, c.ipA, c.ipB); });
+        connect(c.ipA, &QLineEdit::textChanged, this, [this, c] { chainChange(c.ipA, c.ipB); });
+    }
     connect(m_editIp, &QLineEdit::textChanged, this, &GprsPage::editIpChange);
 }
 
@@ -143,22 +144,11 @@ void GprsPage::loadNetworks(quint8 byte) {
         m_firstWan->setItemIndex((byte & 0x80) != 0 ? 1 : 0);
 }
 
-void GprsPage::setAreaText(int i, const QString& text) {
-    if (i < 0 || i >= GprsMap::AreaCount)
-        return;
-    QLineEdit* e = areaEdit(i);
-    {
-        const QSignalBlocker hold(e);
-        e->setText(text);
-    }
-    refreshChainEnabled();
-}
-
 void GprsPage::refreshChainEnabled() {
-    m_editIp1->setEnabled(!m_editApn1->text().isEmpty());
-    m_editIp2->setEnabled(m_editIp1->isEnabled() && !m_editIp1->text().isEmpty());
-    m_editIp3->setEnabled(!m_editApn2->text().isEmpty());
-    m_editIp4->setEnabled(m_editIp3->isEnabled() && !m_editIp3->text().isEmpty());
+    for (const VpnChain& c : m_chains) {
+        c.ipA->setEnabled(!c.apn->text().isEmpty());
+        c.ipB->setEnabled(c.ipA->isEnabled() && !c.ipA->text().isEmpty());
+    }
 }
 
 void GprsPage::setPblEditsEnabled(bool on) {
@@ -172,96 +162,47 @@ void GprsPage::setVpnEditsEnabled(bool on) {
     m_editApn2->setEnabled(on);
 }
 
-// At least one of the two kinds of network stays on; the first one can be chosen only while
-// both are.
-void GprsPage::checkBoxVpnClick() {
+// At least one of the two kinds of network stays on: clearing the last one checks it again at
+// once, and that run of the handler sets the page up. The first one can be chosen only while
+// both are used. Clearing VPN empties the names of both VPNs; clearing PBL empties the public
+// server address (and with it, by the chain, the public names).
+void GprsPage::wanBoxClick(QCheckBox* box) {
     const bool vpn = vpnOn();
     const bool pbl = pblOn();
-    if (vpn && pbl) {
-        m_firstWan->setEnabled(true);
-        setPblEditsEnabled(true);
-        setVpnEditsEnabled(true);
-    } else if (!vpn && pbl) {
-        m_protVpn->setEnabled(false);
-        m_firstWan->setItemIndex(1);
-        m_firstWan->setEnabled(false);
-        m_editApn1->clear();
-        m_editApn2->clear();
-        setPblEditsEnabled(true);
-        setVpnEditsEnabled(false);
-    } else if (!vpn && !pbl) {
-        m_checkVpn->setChecked(true);
-        m_firstWan->setItemIndex(0);
-        m_firstWan->setEnabled(false);
-        m_editIp->clear();
-        setPblEditsEnabled(false);
-        setVpnEditsEnabled(true);
+    if (!vpn && !pbl) {
+        box->setChecked(true);
+        return;
     }
-}
-
-void GprsPage::checkBoxPblClick() {
-    const bool vpn = vpnOn();
-    const bool pbl = pblOn();
-    if (vpn && pbl) {
-        m_firstWan->setEnabled(true);
-        setPblEditsEnabled(true);
-        setVpnEditsEnabled(true);
-    } else if (vpn && !pbl) {
-        m_firstWan->setItemIndex(0);
-        m_firstWan->setEnabled(false);
-        m_editIp->clear();
-        setPblEditsEnabled(false);
-        setVpnEditsEnabled(true);
-    } else if (!vpn && !pbl) {
-        m_checkPbl->setChecked(true);
-        m_firstWan->setItemIndex(1);
-        m_firstWan->setEnabled(false);
+    if (!vpn || !pbl)
+        m_firstWan->setItemIndex(vpn ? 0 : 1);
+    m_firstWan->setEnabled(vpn && pbl);
+    if (!vpn) {
         m_protVpn->setEnabled(false);
-        setPblEditsEnabled(true);
-        setVpnEditsEnabled(false);
+        if (box == m_checkVpn) {
+            m_editApn1->clear();
+            m_editApn2->clear();
+        }
     }
+    if (!pbl)
+        m_editIp->clear();
+    setPblEditsEnabled(pbl);
+    setVpnEditsEnabled(vpn);
 }
 
 // The edit chain: an address can be typed only after the name (or address) before it, and
-// emptying one empties what depends on it.
-void GprsPage::editApn1Change() {
-    if (!m_editApn1->text().isEmpty()) {
-        m_editIp1->setEnabled(true);
+// emptying one empties what depends on it. next is the edit the text of edit opens; last, when
+// given, is the one after next.
+void GprsPage::chainChange(QLineEdit* edit, QLineEdit* next, QLineEdit* last) {
+    if (!edit->text().isEmpty()) {
+        next->setEnabled(true);
         return;
     }
-    m_editIp1->clear();
-    m_editIp2->clear();
-    m_editIp1->setEnabled(false);
-    m_editIp2->setEnabled(false);
-}
-
-void GprsPage::editApn2Change() {
-    if (!m_editApn2->text().isEmpty()) {
-        m_editIp3->setEnabled(true);
-        return;
-    }
-    m_editIp3->clear();
-    m_editIp4->clear();
-    m_editIp3->setEnabled(false);
-    m_editIp4->setEnabled(false);
-}
-
-void GprsPage::editIp1Change() {
-    if (!m_editIp1->text().isEmpty()) {
-        m_editIp2->setEnabled(true);
-        return;
-    }
-    m_editIp2->clear();
-    m_editIp2->setEnabled(false);
-}
-
-void GprsPage::editIp3Change() {
-    if (!m_editIp3->text().isEmpty()) {
-        m_editIp4->setEnabled(true);
-        return;
-    }
-    m_editIp4->clear();
-    m_editIp4->setEnabled(false);
+    next->clear();
+    if (last)
+        last->clear();
+    next->setEnabled(false);
+    if (last)
+        last->setEnabled(false);
 }
 
 void GprsPage::editIpChange() {

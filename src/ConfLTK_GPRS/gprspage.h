@@ -21,9 +21,9 @@ public:
 
     // The edit of area i of GprsMap::Areas.
     QLineEdit* areaEdit(int i) const { return m_areaEdits[static_cast<size_t>(i)]; }
-    // Puts a loaded text into area i's edit with the edit chain held, then brings the enabled
-    // states of the chain in line with the texts. Nothing that the load set before is emptied.
-    void setAreaText(int i, const QString& text);
+    // Brings the enabled states of the edit chain in line with the texts, after texts were put
+    // in with the chain held (as a load does, so that nothing it set before is emptied).
+    void refreshChainEnabled();
 
     QLineEdit* editApn1() const { return m_editApn1; }
     QLineEdit* editApn2() const { return m_editApn2; }
@@ -50,16 +50,18 @@ public:
     void loadNetworks(quint8 byte);
 
 private:
-    void checkBoxVpnClick();
-    void checkBoxPblClick();
-    void editApn1Change();
-    void editApn2Change();
-    void editIp1Change();
-    void editIp3Change();
+    // The edits of one SIM's VPN: its access point name and the two addresses in it.
+    struct VpnChain {
+        QLineEdit* apn;
+        QLineEdit* ipA;
+        QLineEdit* ipB;
+    };
+
+    void wanBoxClick(QCheckBox* box);
+    void chainChange(QLineEdit* edit, QLineEdit* next, QLineEdit* last = nullptr);
     void editIpChange();
     void setPblEditsEnabled(bool on);
     void setVpnEditsEnabled(bool on);
-    void refreshChainEnabled();
 
     QGroupBox* m_lan1 = nullptr;
     QGroupBox* m_lan2 = nullptr;
@@ -80,4 +82,5 @@ private:
     RadioGroup* m_protVpn = nullptr;
     QCheckBox* m_cidA = nullptr;
     std::array<QLineEdit*, GprsMap::AreaCount> m_areaEdits{};
+    std::array<VpnChain, 2> m_chains{};
 };

@@ -1,10 +1,16 @@
 #include "ltkareas.h"
 #include "cp1251.h"
+#include "numbers.h"
 
 namespace {
 
 bool isBlank(QChar c) {
     return c.unicode() <= 32;
+}
+
+// The length of the character at i: 2 for a surrogate pair, else 1.
+qsizetype charLength(const QString& t, qsizetype i) {
+    return t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
 // Appends the codes as one area, or nothing when the text does not fit.
@@ -44,9 +50,7 @@ AreaResult AddTextRecords(WriteList& list, quint16 base, const QString& text, in
     // One character at a time, so that a character without a code is named exactly (and a
     // surrogate pair counts as the one character it is).
     for (qsizetype i = 0; i < t.size(); ++i) {
-        qsizetype len = 1;
-        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
-            len = 2;
+        const qsizetype len = charLength(t, i);
         const QString ch = t.mid(i, len);
         bool ok = false;
         const QByteArray b = toCp1251(ch, &ok);
@@ -109,10 +113,7 @@ AreaResult AddDialRecords(WriteList& list, quint16 base, const QString& text, in
             // Read as a one-digit number, anything but a digit is a conversion error.
             AreaResult r;
             r.status = AreaResult::BadChar;
-            qsizetype len = 1;
-            if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
-                len = 2;
-            r.text = t.mid(i, len);
+            r.text = t.mid(i, charLength(t, i));
             return r;
         }
         codes += static_cast<char>(code);
@@ -158,7 +159,7 @@ AreaRead readDialArea(const std::vector<DevFrame>& records, int pos, int maxChar
 QString areaErrorText(const AreaResult& r) {
     switch (r.status) {
     case AreaResult::BadChar:
-        return QStringLiteral("'%1' - недопустимое целое значение").arg(r.text);
+        return conversionErrorText(r.text);
     case AreaResult::NoCode:
         return QStringLiteral("Символ '%1' не может быть записан в устройство").arg(r.text);
     case AreaResult::TooLong:

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -184,19 +185,18 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     sheetCh = new QWidget;
     sheetCh->setObjectName(QStringLiteral("SheetCh"));
     auto* chLay = new QVBoxLayout(sheetCh);
-    auto* gsch = new QGroupBox(QStringLiteral(" Канал передачи извещений "), sheetCh);
-    gsch->setObjectName(QStringLiteral("GroupSCh"));
-    groupSCh = gsch;
-    auto* gschLay = new QVBoxLayout(gsch);
-    checkTL = new QCheckBox(QStringLiteral("Телефонная линия"), gsch);
+    groupSCh = new QGroupBox(QStringLiteral(" Канал передачи извещений "), sheetCh);
+    groupSCh->setObjectName(QStringLiteral("GroupSCh"));
+    m_channelBoxArea = new QVBoxLayout(groupSCh);
+    checkTL = new QCheckBox(QStringLiteral("Телефонная линия"), groupSCh);
     checkTL->setObjectName(QStringLiteral("CheckTL"));
     checkTL->setChecked(true);
-    checkGSM = new QCheckBox(QStringLiteral("GSM - канал"), gsch);
+    checkGSM = new QCheckBox(QStringLiteral("GSM - канал"), groupSCh);
     checkGSM->setObjectName(QStringLiteral("CheckGSM"));
     checkGSM->setChecked(true);
-    gschLay->addWidget(checkTL);
-    gschLay->addWidget(checkGSM);
-    chLay->addWidget(gsch);
+    m_channelBoxArea->addWidget(checkTL);
+    m_channelBoxArea->addWidget(checkGSM);
+    chLay->addWidget(groupSCh);
     m_channelChoiceArea = new QVBoxLayout;
     chLay->addLayout(m_channelChoiceArea);
     auto* testForm = new QFormLayout;
@@ -259,7 +259,7 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     for (int i = 0; i < 3; ++i) {
         QLineEdit* e = makeEdit(QStringLiteral("PGSM%1").arg(i + 1), 15, sheetGSM);
         installKeyFilter(e, &isGsmKey);
-        installCp1251Guard(e);
+        installDeviceTextGuard(e);
         pgsm[static_cast<size_t>(i)] = e;
         gsmNumbers->addRow(QString::fromUtf8(ordinal[i]), e);
     }
@@ -267,7 +267,7 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     delaySendGSM = makeSpin(QStringLiteral("DelaySendGSM"), 0, 800, 50, 0, sheetGSM);
     pgsmt = makeEdit(QStringLiteral("PGSMT"), 15, sheetGSM);
     installKeyFilter(pgsmt, &isGsmKey);
-    installCp1251Guard(pgsmt);
+    installDeviceTextGuard(pgsmt);
     editTestGSM = makeSpin(QStringLiteral("EditTestGSM"), 120, 6000, 60, 0, sheetGSM);
     if (auto* le = editTestGSM->findChild<QLineEdit*>())
         le->setMaxLength(4);
@@ -454,21 +454,29 @@ bool LtkBaseForm::addArea(WriteList& out, quint16 base, QLineEdit* edit, bool di
     return false;
 }
 
-bool LtkBaseForm::addGsmNumbers(WriteList& out) {
+bool LtkBaseForm::addChannelNumbers(WriteList& out, quint16 base,
+                                    const std::array<QLineEdit*, 3>& edits, bool dial,
+                                    const QCheckBox* box, const QString& text,
+                                    const QString& caption, QWidget* page) {
     int sum = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < edits.size(); ++i) {
         int g = 0;
-        if (!addArea(out, static_cast<quint16>(144 + 16 * i), pgsm[static_cast<size_t>(i)], false,
-                     &g))
+        if (!addArea(out, static_cast<quint16>(base + 16 * i), edits[i], dial, &g))
             return false;
         sum += g;
     }
-    if (checkGSM->isChecked() && sum == 0) {
-        showError(QStringLiteral("Не определены номера канала GSM"), QStringLiteral("Канал GSM"));
-        pageCh->setCurrentWidget(sheetGSM);
+    if (box->isChecked() && sum == 0) {
+        showError(text, caption);
+        pageCh->setCurrentWidget(page);
         return false;
     }
     return true;
+}
+
+bool LtkBaseForm::addGsmNumbers(WriteList& out) {
+    return addChannelNumbers(out, 144, pgsm, false, checkGSM,
+                             QStringLiteral("Не определены номера канала GSM"),
+                             QStringLiteral("Канал GSM"), sheetGSM);
 }
 
 bool LtkBaseForm::addTestNumber(WriteList& out) {
@@ -476,19 +484,8 @@ bool LtkBaseForm::addTestNumber(WriteList& out) {
 }
 
 bool LtkBaseForm::addLineNumbers(WriteList& out) {
-    int sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        int g = 0;
-        if (!addArea(out, static_cast<quint16>(96 + 16 * i), ptl[static_cast<size_t>(i)], true, &g))
-            return false;
-        sum += g;
-    }
-    if (checkTL->isChecked() && sum == 0) {
-        showError(QStringLiteral("Не определены номера ТЛ"), QStringLiteral("Канал ТЛ"));
-        pageCh->setCurrentWidget(sheetTL);
-        return false;
-    }
-    return true;
+    return addChannelNumbers(out, 96, ptl, true, checkTL, QStringLiteral("Не определены номера ТЛ"),
+                             QStringLiteral("Канал ТЛ"), sheetTL);
 }
 
 std::optional<quint8> LtkBaseForm::fieldByte(quint16 addr) const {
@@ -578,9 +575,10 @@ int LtkBaseForm::decodeRecord(const std::vector<DevFrame>& records, int pos) {
 }
 
 int LtkBaseForm::readAreaInto(const std::vector<DevFrame>& records, int pos, QLineEdit* edit,
-                              bool dial, int maxChars) {
+                              bool dial, int maxChars, TextHandlers handlers) {
     const AreaRead r =
         dial ? readDialArea(records, pos, maxChars) : readTextArea(records, pos, maxChars);
+    const QSignalBlocker hold(handlers == TextHandlers::Held ? edit : nullptr);
     edit->setText(r.text);
     return r.taken;
 }
@@ -641,18 +639,13 @@ int LtkBaseForm::decodeCommon(const std::vector<DevFrame>& records, int pos) {
             editTestGSM->setValue((dataAt(1) * 256 + d) * 5);
         return k;
     }
-    case 83: {
+    case 83:   // the faults of the telephone line and the GSM modem
+    case 91: { // the ends of those faults
+        const int col = addr == 83 ? 1 : 2;
         const int k = have(2);
-        gridSystem->setCells(1, 1, cellText(d));
+        gridSystem->setCells(col, 1, cellText(d));
         if (k == 2)
-            gridSystem->setCells(1, 2, cellText(dataAt(1)));
-        return k;
-    }
-    case 91: {
-        const int k = have(2);
-        gridSystem->setCells(2, 1, cellText(d));
-        if (k == 2)
-            gridSystem->setCells(2, 2, cellText(dataAt(1)));
+            gridSystem->setCells(col, 2, cellText(dataAt(1)));
         return k;
     }
     case 87:

@@ -10,7 +10,9 @@
 //   Controls                         protected pointers named as the controls (editAccount,
 //                                    modeGroup, gridSystem, ptl[3], pgsm[3], pgsmt, ...);
 //                                    every control has its objectName
-//   Slots for the program's controls channelChoiceArea() (SheetCh, under GroupSCh),
+//   Slots for the program's controls channelBoxArea() (inside GroupSCh, under CheckTL and
+//                                    CheckGSM: further channel boxes),
+//                                    channelChoiceArea() (SheetCh, under GroupSCh),
 //                                    generalArea() (SheetZone, under LTKControl's row),
 //                                    sheetGPRS (an empty page without layout)
 //   Rules run by the base            ModeGroupClick -> modeChanged(mode) (default:
@@ -29,11 +31,12 @@
 //                                    restoreCode), gsmProtocolCode(item) (virtual)
 //   Load                             decodeRecord() tries decodeOwn() (virtual, 0 when the
 //                                    address is not the program's own) and then
-//                                    decodeCommon(); readAreaInto(records, pos, edit, dial, n);
-//                                    gsmProtocolItem(code) (virtual, -1: leave GroupProtGSM)
+//                                    decodeCommon(); readAreaInto(records, pos, edit, dial, n,
+//                                    handlers) (TextHandlers::Held: the edit's change
+//                                    handlers do not run); gsmProtocolItem(code) (virtual,
+//                                    -1: leave GroupProtGSM)
 //   Other hooks                      gsmContactIdItem() (the GSM item "Contact Id" of the
-//                                    line couples to); groupSCh has a QVBoxLayout for a
-//                                    further channel box
+//                                    line couples to)
 //   Save                             prepareSave(): preset from EditAccount and the mode,
 //                                    refused with its message while EditAccount is empty
 #include "configwindow.h"
@@ -43,6 +46,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QTextEdit;
 class QBoxLayout;
@@ -123,9 +127,14 @@ protected:
 
     // Shared decodings: records taken, 0 when the address is not a shared one.
     int decodeCommon(const std::vector<DevFrame>& records, int pos);
+    // Whether the change handlers of an edit run when a load puts its text in. Held suits
+    // edits whose handlers would empty what the load has put into other edits before.
+    enum class TextHandlers { Run, Held };
+    // Reads the area at pos into the edit; returns the records taken.
     int readAreaInto(const std::vector<DevFrame>& records, int pos, QLineEdit* edit, bool dial,
-                     int maxChars = 15);
+                     int maxChars = 15, TextHandlers handlers = TextHandlers::Run);
 
+    QBoxLayout* channelBoxArea() const { return m_channelBoxArea; }
     QBoxLayout* channelChoiceArea() const { return m_channelChoiceArea; }
     QBoxLayout* generalArea() const { return m_generalArea; }
 
@@ -149,7 +158,7 @@ protected:
     QWidget* sheetGSM = nullptr;
     QWidget* sheetRF = nullptr;
     QWidget* sheetGPRS = nullptr;
-    QWidget* groupSCh = nullptr;
+    QGroupBox* groupSCh = nullptr;
     QCheckBox* checkTL = nullptr;
     QCheckBox* checkGSM = nullptr;
     QLabel* testLbl = nullptr;
@@ -177,7 +186,13 @@ private:
     void buildChannelPages(const LtkVariant& v);
     void pinCheckClick(bool checked);
     void editTestGsmChange();
+    // The three numbers of a channel at base, base + 16, base + 32; with the channel's box
+    // checked, at least one must be given, else the message and the channel's page.
+    bool addChannelNumbers(WriteList& out, quint16 base, const std::array<QLineEdit*, 3>& edits,
+                           bool dial, const QCheckBox* box, const QString& text,
+                           const QString& caption, QWidget* page);
 
+    QBoxLayout* m_channelBoxArea = nullptr;
     QBoxLayout* m_channelChoiceArea = nullptr;
     QBoxLayout* m_generalArea = nullptr;
     bool m_pinOnGeneralPage = false;

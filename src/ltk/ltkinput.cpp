@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace {
 
@@ -41,15 +40,19 @@ public:
     }
 };
 
-class Cp1251Validator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        return isCp1251(input) ? Acceptable : Invalid;
-    }
-};
-
 } // namespace
+
+bool DeviceTextValidator::acceptable(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return false;
+    return isCp1251(text);
+}
+
+QValidator::State DeviceTextValidator::validate(QString& input, int& pos) const {
+    Q_UNUSED(pos);
+    return acceptable(input) ? Acceptable : Invalid;
+}
 
 void installKeyFilter(QLineEdit* edit, bool (*allowed)(QChar)) {
     edit->installEventFilter(new KeyFilter(edit, allowed));
@@ -59,6 +62,6 @@ void installUpperCase(QLineEdit* edit) {
     edit->setValidator(new UpperCaseValidator(edit));
 }
 
-void installCp1251Guard(QLineEdit* edit) {
-    edit->setValidator(new Cp1251Validator(edit));
+void installDeviceTextGuard(QLineEdit* edit) {
+    edit->setValidator(new DeviceTextValidator(edit));
 }

@@ -4,6 +4,7 @@
 #include "ltkform.h"
 #include "ltkprofile.h"
 #include "scriptedprompter.h"
+#include "typetext.h"
 #include "widgets.h"
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -66,20 +67,6 @@ struct LtkRig {
         return v;
     }
 };
-
-// Types text into a widget as key presses; characters outside Latin-1 are sent with their
-// own text, as a keyboard layout would.
-inline void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(w, QString(c));
-        } else {
-            const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-        }
-    }
-}
 
 // "0:03 7:12" -> the records of a file body.
 inline QByteArray fileBody(const QString& text) {

@@ -531,6 +531,10 @@ void TestLtkForm::pastedText() {
     cb->setText(QStringLiteral("+7\U0001F600"));
     g->paste();
     QCOMPARE(g->text(), QString());
+    // So does a text with a control character: the terminator inside would cut the area.
+    cb->setText(QStringLiteral("+7\u000f1"));
+    g->paste();
+    QCOMPARE(g->text(), QString());
     // A long paste is cut to the edit's 15 characters: the area never runs past its 16
     // addresses.
     cb->setText(QStringLiteral("123456789012345678901234567890"));

@@ -5,6 +5,7 @@
 #include "gprsform.h"
 #include "gprspage.h"
 #include "scriptedprompter.h"
+#include "typetext.h"
 #include "widgets.h"
 #include <QAction>
 #include <QCheckBox>
@@ -80,12 +81,6 @@ inline void isolateSettings() {
     static QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-}
-
-// Types text into a widget one key at a time, any characters (keyClicks takes ASCII only).
-inline void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 struct Rig {

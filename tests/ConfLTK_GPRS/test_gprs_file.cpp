@@ -99,6 +99,7 @@ private slots:
     void decodeAreas_data();
     void decodeAreas();
     void loadKeepsPublicNames();
+    void loadedAreasKeepChain();
     void loadShowsContactId();
     void badFilesLeaveFormUnchanged_data();
     void badFilesLeaveFormUnchanged();
@@ -408,6 +409,32 @@ void TestGprsFile::loadKeepsPublicNames() {
     r.edit(QStringLiteral("EditIP"))->setText(QStringLiteral("1"));
     r.edit(QStringLiteral("EditIP"))->clear();
     QCOMPARE(r.edit(QStringLiteral("EditAPN_PBL1"))->text(), QString());
+}
+
+// A loaded area replaces its edit's text without the chain emptying what was there before;
+// the enabled states of the VPN addresses follow the texts the load leaves.
+void TestGprsFile::loadedAreasKeepChain() {
+    Rig r;
+    r.typical(); // EditApn1 "vpn", EditIP1 "10.0.0.1", EditAPN_PBL1 "inet", EditIP "1.2.3.4"
+    r.edit(QStringLiteral("EditAPN_PBL2"))->setText(QStringLiteral("inet"));
+    r.edit(QStringLiteral("EditIP2"))->setText(QStringLiteral("10.0.0.2"));
+    r.loadRecords(area(640, QStringLiteral("pbl.one")) + area(704, QStringLiteral("8.8.8.8")));
+    QCOMPARE(r.edit(QStringLiteral("EditAPN_PBL1"))->text(), QStringLiteral("pbl.one"));
+    QCOMPARE(r.edit(QStringLiteral("EditAPN_PBL2"))->text(), QStringLiteral("inet"));
+    QCOMPARE(r.edit(QStringLiteral("EditIP"))->text(), QStringLiteral("8.8.8.8"));
+
+    r.loadRecords(QStringLiteral("400=0f"));
+    QCOMPARE(r.edit(QStringLiteral("EditApn1"))->text(), QString());
+    QVERIFY(!r.edit(QStringLiteral("EditIP1"))->isEnabled());
+    QVERIFY(!r.edit(QStringLiteral("EditIP2"))->isEnabled());
+    r.loadRecords(area(400, QStringLiteral("vpn")) + area(368, QStringLiteral("1.1.1.1")));
+    QVERIFY(r.edit(QStringLiteral("EditIP1"))->isEnabled());
+    QVERIFY(r.edit(QStringLiteral("EditIP2"))->isEnabled());
+    QCOMPARE(r.edit(QStringLiteral("EditIP1"))->text(), QStringLiteral("1.1.1.1"));
+    // A record inside an area, not at its base, puts nothing into an edit.
+    r.loadRecords(QStringLiteral("369=41"));
+    QCOMPARE(r.edit(QStringLiteral("EditIP1"))->text(), QStringLiteral("1.1.1.1"));
+    QCOMPARE(r.prompter.boxes.size(), 0);
 }
 
 // The mode resets the protocols; the file's line protocol Contact Id then checks CId_A again,

@@ -1,9 +1,9 @@
 // The channel order, the codes of the address map and the GPRS page of the LTK-GPRS
 // configurator, without the main window.
 #include "channelorder.h"
-#include "devicetext.h"
 #include "gprsmap.h"
 #include "gprspage.h"
+#include "ltkinput.h"
 #include "widgets.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -40,7 +40,6 @@ private slots:
     void networkRules_data();
     void networkRules();
     void editChain();
-    void loadedAreaKeepsChain();
     void loadNetworks_data();
     void loadNetworks();
     void fieldLimits_data();
@@ -345,33 +344,6 @@ void TestGprsLogic::editChain() {
     p.editIp()->clear();
     QVERIFY(p.editApnPbl1()->text().isEmpty() && p.editApnPbl2()->text().isEmpty());
     QVERIFY(p.editApnPbl1()->isEnabled() && p.editApnPbl2()->isEnabled());
-}
-
-// A loaded area replaces its edit's text without the chain emptying what the load set
-// before; the enabled states follow the texts.
-void TestGprsLogic::loadedAreaKeepsChain() {
-    GprsPage p;
-    setNetworks(p, true, true);
-    const int ip = GprsMap::areaAt(704);
-    const int apn1 = GprsMap::areaAt(400);
-    const int ip1 = GprsMap::areaAt(368);
-    p.setAreaText(GprsMap::areaAt(640), QStringLiteral("pbl.one"));
-    p.setAreaText(ip, QStringLiteral("8.8.8.8"));
-    QCOMPARE(p.editApnPbl1()->text(), QStringLiteral("pbl.one"));
-    QCOMPARE(p.editApnPbl2()->text(), QStringLiteral("inet"));
-    QCOMPARE(p.editIp()->text(), QStringLiteral("8.8.8.8"));
-
-    p.setAreaText(apn1, QString());
-    QVERIFY(!p.editIp1()->isEnabled());
-    QVERIFY(!p.editIp2()->isEnabled());
-    p.setAreaText(apn1, QStringLiteral("vpn"));
-    p.setAreaText(ip1, QStringLiteral("1.1.1.1"));
-    QVERIFY(p.editIp1()->isEnabled());
-    QVERIFY(p.editIp2()->isEnabled());
-    QCOMPARE(p.editIp1()->text(), QStringLiteral("1.1.1.1"));
-    // Out of range indexes are ignored.
-    p.setAreaText(-1, QStringLiteral("x"));
-    p.setAreaText(GprsMap::AreaCount, QStringLiteral("x"));
 }
 
 // Address 24 starts from both boxes on, so the result does not depend on the form before;
