@@ -5,6 +5,7 @@
 #include "qtprompter.h"
 #include "serialcomport.h"
 #include <QApplication>
+#include <QScreen>
 
 // Program start of a configurator: the single-instance check, the title, the window with its
 // creation and first showing, the message loop.
@@ -26,6 +27,10 @@ int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
                      Qt::QueuedConnection);
     if (!form.formCreate())
         return 0;
+    // Sized to its contents and opened in the middle of the screen.
+    form.adjustSize();
+    if (const QScreen* screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     if (!form.formShow())
         return 0;
