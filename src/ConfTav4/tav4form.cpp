@@ -1,28 +1,11 @@
 #include "tav4form.h"
+#include "addressmap.h"
 #include "formtexts.h"
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Tav4Text;
 
 namespace {
-
-const QString SysNames[] = {QStringLiteral("Тампер бокса"), QStringLiteral("Аккумулятор"),
-                            QStringLiteral("Сеть 220В"),    QStringLiteral("Тел. линия"),
-                            QStringLiteral("GSM-канал"),    QStringLiteral("RS-485"),
-                            QStringLiteral("Оповещатель")};
-
-// Factory event codes of SysGrid by row; the two channel rows follow their check boxes.
-struct SysDefault {
-    int row;
-    const char* raised;
-    const char* cleared;
-};
-constexpr SysDefault SysDefaults[] = {
-    {1, "71", "81"}, {2, "72", "82"}, {3, "73", "83"}, {6, "77", "87"}, {7, "79", "89"}};
 
 QString moduleHeader(int module) {
     // Six blanks and the module number, 11 to 14, as two hexadecimal digits of 0x11 to 0x14.
@@ -51,70 +34,9 @@ TA_Form::TA_Form(const ConfProfile& profile, ComPort& port, Prompter& prompter, 
 }
 
 void TA_Form::buildPage() {
-    m_sheetZone = new QWidget;
-    m_sheetZone->setObjectName(QStringLiteral("SheetZone"));
-    m_sheetZone->setMouseTracking(true);
-    m_sheetZone->installEventFilter(this);
-    auto* columns = new QHBoxLayout(m_sheetZone);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-
-    // Channels of the attached communicator.
-    m_groupKS = new QGroupBox(QStringLiteral(" Каналы связи "), m_sheetZone);
-    m_groupKS->setObjectName(QStringLiteral("GroupKS"));
-    auto* ks = new QHBoxLayout(m_groupKS);
-    auto makeCheck = [this, ks](const QString& name, const QString& text) {
-        auto* c = new QCheckBox(text, m_groupKS);
-        c->setObjectName(name);
-        ks->addWidget(c);
-        return c;
-    };
-    m_checkTLF = makeCheck(QStringLiteral("CheckTLF"), QStringLiteral("ТЛФ"));
-    m_checkGSM = makeCheck(QStringLiteral("CheckGSM"), QStringLiteral("GSM"));
-    m_checkGPRS = makeCheck(QStringLiteral("CheckGPRS"), QStringLiteral("GPRS"));
-    left->addWidget(m_groupKS);
-
-    const QStringList onOff{QStringLiteral("Подключен"), QStringLiteral("Отключен")};
-    m_modeGroup = new RadioGroup(QStringLiteral("  ЛТК  "), onOff, 2, m_sheetZone);
-    m_modeGroup->setObjectName(QStringLiteral("ModeGroup"));
-    left->addWidget(m_modeGroup);
-    m_bellGroup = new RadioGroup(QStringLiteral("  Оповещатель  "), onOff, 2, m_sheetZone);
-    m_bellGroup->setObjectName(QStringLiteral("BellGroup"));
-    left->addWidget(m_bellGroup);
-
-    // Sensor power-off time: 0 to 1275 s in steps of 5, changed only with the spin buttons.
-    auto* rst = new QHBoxLayout;
-    rst->addWidget(new QLabel(QStringLiteral("Сброс датчиков "), m_sheetZone));
-    m_rstSensorEdit = new SpinEdit(0, 1275, 5, 0, m_sheetZone);
-    m_rstSensorEdit->setObjectName(QStringLiteral("RstSensorEdit"));
-    m_rstSensorEdit->setTypingAllowed(false);
-    m_rstSensorEdit->setToolTip(QStringLiteral("Время отключения питания датчиков"));
-    rst->addWidget(m_rstSensorEdit);
-    rst->addWidget(new QLabel(QStringLiteral(", сек"), m_sheetZone));
-    rst->addStretch(1);
-    left->addLayout(rst);
-
-    // Periodic test. The period is stored as a 16-bit count of 5-second units, which holds
-    // at most 5461 minutes; the edit stops at 5460 so that no accepted value is cut.
-    auto* test = new QGroupBox(QStringLiteral(" Периодический тест "), m_sheetZone);
-    test->setObjectName(QStringLiteral("GroupTest"));
-    auto* tl = new QHBoxLayout(test);
-    tl->addWidget(new QLabel(QStringLiteral("Код"), test));
-    m_codeTestEdit = new QLineEdit(test);
-    m_codeTestEdit->setObjectName(QStringLiteral("CodeTestEdit"));
-    m_codeTestEdit->setMaximumWidth(40);
-    tl->addWidget(m_codeTestEdit);
-    tl->addWidget(new QLabel(QStringLiteral("Период"), test));
-    m_periodTestEdit = new SpinEdit(10, 5460, 10, 0, test);
-    m_periodTestEdit->setObjectName(QStringLiteral("PeriodTestEdit"));
-    tl->addWidget(m_periodTestEdit);
-    tl->addWidget(new QLabel(QStringLiteral(", мин"), test));
-    left->addWidget(test);
-
-    auto makeGrid = [this](const QString& name, int cols, int rows, const QList<int>& widths) {
-        auto* g = new StringGrid(cols, rows, m_sheetZone);
+    auto makeGrid = [](QWidget* page, const QString& name, int cols, int rows,
+                       const QList<int>& widths) {
+        auto* g = new StringGrid(cols, rows, page);
         g->setObjectName(name);
         g->setFixed(1, 1);
         g->setColumnWidths(widths);
@@ -122,33 +44,24 @@ void TA_Form::buildPage() {
         g->fitToContents();
         return g;
     };
-    m_zoneGrid = makeGrid(QStringLiteral("ZoneGrid"), 5, 5, {44, 44, 52, 58, 16});
-    left->addWidget(m_zoneGrid);
-    left->addStretch(1);
-    left->addWidget(gauge());
-    left->addWidget(wrBtn());
+    PanelPageOptions options;
+    options.periodMinimum = Tav4Map::PeriodMinMinutes;
+    options.sysColumnWidths = {110, 74, 104};
+    // The zones under the periodic test, the modules and their conditions under SysGrid.
+    m_page = new PanelGeneralPage(
+        *this, options,
+        [this, makeGrid](QWidget* page, QVBoxLayout* column) {
+            m_zoneGrid = makeGrid(page, QStringLiteral("ZoneGrid"), 5, 5, {44, 44, 52, 58, 16});
+            column->addWidget(m_zoneGrid);
+        },
+        [this, makeGrid](QWidget* page, QVBoxLayout* column) {
+            m_grnGrid = makeGrid(page, QStringLiteral("GrnGrid"), 5, 3, {44, 64, 64, 64, 64});
+            column->addWidget(m_grnGrid);
+            m_grnOnGrid = makeGrid(page, QStringLiteral("GrnOnGrid"), 5, 5, {44, 64, 64, 64, 64});
+            column->addWidget(m_grnOnGrid);
+        });
 
-    m_sysGrid = makeGrid(QStringLiteral("SysGrid"), 3, 8, {110, 74, 104});
-    m_sysGrid->setEditable(true);
-    right->addWidget(m_sysGrid);
-    m_grnGrid = makeGrid(QStringLiteral("GrnGrid"), 5, 3, {44, 64, 64, 64, 64});
-    right->addWidget(m_grnGrid);
-    m_grnOnGrid = makeGrid(QStringLiteral("GrnOnGrid"), 5, 5, {44, 64, 64, 64, 64});
-    right->addWidget(m_grnOnGrid);
-    right->addStretch(1);
-
-    pageConfig()->addTab(m_sheetZone, QStringLiteral("Общие установки"));
-
-    // The state of a fresh form: communicator and sounder attached, no channel box checked.
-    // Set before the rules are connected, so nothing cascades from here.
-    m_modeGroup->setItemIndex(0);
-    m_bellGroup->setItemIndex(0);
-
-    // The rules follow every change of state, by the user or by code (the factory settings
-    // and a load cascade through them); setting a value a control already has runs nothing.
-    connect(m_modeGroup, &RadioGroup::indexChanged, this, &TA_Form::modeGroupClick);
-    connect(m_checkTLF, &QCheckBox::toggled, this, &TA_Form::checkTLFClick);
-    connect(m_checkGSM, &QCheckBox::toggled, this, &TA_Form::checkGSMClick);
+    // The rules follow every selection of a cell, by a mouse click or a keyboard move.
     connect(m_zoneGrid, &StringGrid::selectCell, this, &TA_Form::zoneGridSelectCell);
     connect(m_grnGrid, &StringGrid::selectCell, this, &TA_Form::grnGridSelectCell);
     connect(m_grnOnGrid, &StringGrid::selectCell, this, &TA_Form::grnOnGridSelectCell);
@@ -166,10 +79,7 @@ void TA_Form::onFormCreate() {
         m_grnOnGrid->setCells(0, n, QStringLiteral("ШС%1").arg(n));
     }
 
-    m_sysGrid->setCells(1, 0, QStringLiteral("Нарушен"));
-    m_sysGrid->setCells(2, 0, QStringLiteral("Восстановлен"));
-    for (int r = 1; r <= 7; ++r)
-        m_sysGrid->setCells(0, r, SysNames[r - 1]);
+    m_page->fillFixedTexts();
 
     m_grnGrid->setCells(0, 0, QStringLiteral("ГРН"));
     m_grnGrid->setCells(0, 1, QStringLiteral("Вкл"));
@@ -183,57 +93,25 @@ void TA_Form::onFormCreate() {
 }
 
 void TA_Form::setDefaults() {
-    m_modeGroup->setItemIndex(0);
-    m_bellGroup->setItemIndex(0);
-    for (int g = 1; g <= Modules; ++g) {
-        m_grnGrid->setCells(g, 1, GrnNone);
-        m_grnGrid->setCells(g, 2, GrnNone);
-    }
-    for (const SysDefault& d : SysDefaults) {
-        m_sysGrid->setCells(1, d.row, QString::fromLatin1(d.raised));
-        m_sysGrid->setCells(2, d.row, QString::fromLatin1(d.cleared));
-    }
-    m_periodTestEdit->setValue(1440);
-    m_rstSensorEdit->setValue(10);
-    m_codeTestEdit->setText(QStringLiteral("99"));
-    for (int n = 1; n <= Zones; ++n) {
-        m_zoneGrid->setCells(1, n, ZoneOn);
-        m_zoneGrid->setCells(2, n, Sensitivity);
-        m_zoneGrid->setCells(3, n, DetectorNc);
-    }
-    // GrnOnGrid keeps its stars although every module is now disconnected.
-    m_checkTLF->setChecked(false);
-    m_checkGSM->setChecked(true);
-    m_checkGPRS->setChecked(false);
+    m_page->setDefaults(
+        [this] {
+            // No module connected.
+            for (int g = 1; g <= Modules; ++g) {
+                m_grnGrid->setCells(g, 1, GrnNone);
+                m_grnGrid->setCells(g, 2, GrnNone);
+            }
+        },
+        [this] {
+            for (int n = 1; n <= Zones; ++n) {
+                m_zoneGrid->setCells(1, n, ZoneOn);
+                m_zoneGrid->setCells(2, n, Sensitivity);
+                m_zoneGrid->setCells(3, n, DetectorNc);
+            }
+            // GrnOnGrid keeps its stars although every module is now disconnected.
+        });
 }
 
 // ---- Rules ----
-
-void TA_Form::modeGroupClick() {
-    if (m_modeGroup->itemIndex() == 1) {
-        m_checkTLF->setChecked(false);
-        m_checkGSM->setChecked(false);
-        m_checkGPRS->setChecked(false);
-        m_groupKS->setEnabled(false);
-    } else {
-        m_groupKS->setEnabled(true);
-        m_checkTLF->setChecked(true);
-        m_checkGSM->setChecked(true);
-        m_checkGPRS->setChecked(true);
-    }
-}
-
-void TA_Form::checkTLFClick() {
-    const bool on = m_checkTLF->isChecked();
-    m_sysGrid->setCells(1, SysRowTlf, on ? QStringLiteral("74") : QString());
-    m_sysGrid->setCells(2, SysRowTlf, on ? QStringLiteral("84") : QString());
-}
-
-void TA_Form::checkGSMClick() {
-    const bool on = m_checkGSM->isChecked();
-    m_sysGrid->setCells(1, SysRowGsm, on ? QStringLiteral("75") : QString());
-    m_sysGrid->setCells(2, SysRowGsm, on ? QStringLiteral("85") : QString());
-}
 
 void TA_Form::zoneGridSelectCell(int col, int row) {
     if (row < 1 || row > Zones)
@@ -290,13 +168,6 @@ void TA_Form::grnOnGridSelectCell(int col, int row) {
 }
 
 // ---- Help texts ----
-
-bool TA_Form::eventFilter(QObject* watched, QEvent* event) {
-    // The page outside the grids has no help text.
-    if (watched == m_sheetZone && event->type() == QEvent::MouseMove)
-        setHelpText(QString());
-    return ConfiguratorWindow::eventFilter(watched, event);
-}
 
 void TA_Form::zoneGridMouseMove(int col, int row) {
     QString text;

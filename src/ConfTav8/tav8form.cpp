@@ -1,28 +1,14 @@
 #include "tav8form.h"
-#include "numbers.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-
-const QString SysNames[] = {QStringLiteral("Тампер бокса"), QStringLiteral("Аккумулятор"),
-                            QStringLiteral("Сеть 220В"),    QStringLiteral("Тел. линия"),
-                            QStringLiteral("GSM-канал"),    QStringLiteral("RS-485"),
-                            QStringLiteral("Оповещатель")};
-
-// Factory event codes of SysGrid by row; the two channel rows follow their check boxes.
-struct SysDefault {
-    int row;
-    const char* alarm;
-    const char* restore;
-};
-constexpr SysDefault SysDefaults[] = {
-    {1, "71", "81"}, {2, "72", "82"}, {3, "73", "83"}, {6, "77", "87"}, {7, "79", "89"}};
 
 const QString GrnCaption = QStringLiteral("Описание условия вкл ГРН");
 constexpr quint32 GrnWarnFlags = 0x40030;
@@ -79,97 +65,17 @@ TA_Form::TA_Form(const ConfProfile& profile, ComPort& port, Prompter& prompter, 
 // ---- layout ----
 
 void TA_Form::buildGeneralPage() {
-    m_sheetZone = new QWidget;
-    m_sheetZone->setObjectName(QStringLiteral("SheetZone"));
-    m_sheetZone->setMouseTracking(true);
-    m_sheetZone->installEventFilter(this);
-    auto* columns = new QHBoxLayout(m_sheetZone);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    PanelPageOptions options;
+    options.periodMinimum = 0; // this panel accepts a period of 0 minutes
+    options.sysColumnWidths = {110, 70, 96};
+    // The panel's zone grid under SysGrid.
+    m_page = new PanelGeneralPage(*this, options, {}, [this](QWidget* page, QVBoxLayout* column) {
+        m_zoneGrid = new ZoneColumnGrid(page);
+        m_zoneGrid->setObjectName(QStringLiteral("ZoneGrid"));
+        m_zoneGrid->setProperty("Tag", 13);
+        column->addWidget(m_zoneGrid);
+    });
 
-    m_groupKS = new QGroupBox(QStringLiteral(" Каналы связи "), m_sheetZone);
-    m_groupKS->setObjectName(QStringLiteral("GroupKS"));
-    auto* ks = new QHBoxLayout(m_groupKS);
-    auto makeCheck = [this, ks](const QString& name, const QString& text) {
-        auto* c = new QCheckBox(text, m_groupKS);
-        c->setObjectName(name);
-        ks->addWidget(c);
-        return c;
-    };
-    m_checkTLF = makeCheck(QStringLiteral("CheckTLF"), QStringLiteral("ТЛФ"));
-    m_checkGSM = makeCheck(QStringLiteral("CheckGSM"), QStringLiteral("GSM"));
-    m_checkGPRS = makeCheck(QStringLiteral("CheckGPRS"), QStringLiteral("GPRS"));
-    left->addWidget(m_groupKS);
-
-    const QStringList onOff{QStringLiteral("Подключен"), QStringLiteral("Отключен")};
-    m_modeGroup = new RadioGroup(QStringLiteral("  ЛТК  "), onOff, 2, m_sheetZone);
-    m_modeGroup->setObjectName(QStringLiteral("ModeGroup"));
-    left->addWidget(m_modeGroup);
-    m_bellGroup = new RadioGroup(QStringLiteral("  Оповещатель  "), onOff, 2, m_sheetZone);
-    m_bellGroup->setObjectName(QStringLiteral("BellGroup"));
-    left->addWidget(m_bellGroup);
-
-    // Sensor power-off time: 0 to 1275 s in steps of 5, changed only with the spin buttons.
-    auto* rst = new QHBoxLayout;
-    rst->addWidget(new QLabel(QStringLiteral("Сброс датчиков "), m_sheetZone));
-    m_rstSensorEdit = new SpinEdit(0, 1275, 5, 0, m_sheetZone);
-    m_rstSensorEdit->setObjectName(QStringLiteral("RstSensorEdit"));
-    m_rstSensorEdit->setTypingAllowed(false);
-    m_rstSensorEdit->setToolTip(QStringLiteral("Время отключения питания датчиков"));
-    rst->addWidget(m_rstSensorEdit);
-    rst->addWidget(new QLabel(QStringLiteral(", сек"), m_sheetZone));
-    rst->addStretch(1);
-    left->addLayout(rst);
-
-    // Periodic test. The period is stored as a 16-bit count of 5-second units, which holds
-    // at most 5461 minutes; the edit stops at 5460 so that no accepted value is cut.
-    auto* test = new QGroupBox(QStringLiteral(" Периодический тест "), m_sheetZone);
-    test->setObjectName(QStringLiteral("GroupTest"));
-    auto* tl = new QHBoxLayout(test);
-    tl->addWidget(new QLabel(QStringLiteral("Код"), test));
-    m_codeTestEdit = new QLineEdit(test);
-    m_codeTestEdit->setObjectName(QStringLiteral("CodeTestEdit"));
-    m_codeTestEdit->setMaximumWidth(40);
-    tl->addWidget(m_codeTestEdit);
-    tl->addWidget(new QLabel(QStringLiteral("Период"), test));
-    m_periodTestEdit = new SpinEdit(0, 5460, 10, 0, test);
-    m_periodTestEdit->setObjectName(QStringLiteral("PeriodTestEdit"));
-    tl->addWidget(m_periodTestEdit);
-    tl->addWidget(new QLabel(QStringLiteral(", мин"), test));
-    left->addWidget(test);
-    left->addStretch(1);
-    left->addWidget(gauge());
-    left->addWidget(wrBtn());
-
-    m_sysGrid = new StringGrid(3, 8, m_sheetZone);
-    m_sysGrid->setObjectName(QStringLiteral("SysGrid"));
-    m_sysGrid->setFixed(1, 1);
-    m_sysGrid->setEditable(true);
-    m_sysGrid->setColumnWidths({110, 70, 96});
-    m_sysGrid->setRowHeights(20);
-    m_sysGrid->fitToContents();
-    right->addWidget(m_sysGrid);
-
-    m_zoneGrid = new ZoneColumnGrid(m_sheetZone);
-    m_zoneGrid->setObjectName(QStringLiteral("ZoneGrid"));
-    m_zoneGrid->setProperty("Tag", 13);
-    right->addWidget(m_zoneGrid);
-    right->addStretch(1);
-
-    pageConfig()->addTab(m_sheetZone, QStringLiteral("Общие установки"));
-
-    // The state of a fresh form: communicator and sounder attached, no channel box checked.
-    // Set before the rules are connected, so nothing cascades from here.
-    m_modeGroup->setItemIndex(0);
-    m_bellGroup->setItemIndex(0);
-
-    // The rules follow every change of state, by the user or by code (the factory settings
-    // and a load cascade through them); setting a value a control already has runs nothing.
-    connect(m_modeGroup, &RadioGroup::indexChanged, this, &TA_Form::modeGroupClick);
-    connect(m_checkTLF, &QCheckBox::toggled, this, &TA_Form::checkTLFClick);
-    connect(m_checkGSM, &QCheckBox::toggled, this, &TA_Form::checkGSMClick);
     connect(m_zoneGrid, &ZoneColumnGrid::zoneSwitched, this,
             [this](int z, bool on) { zoneSwitched(m_zoneGrid, z, on); });
     connect(m_zoneGrid, &ZoneColumnGrid::detectorChanged, this,
@@ -328,8 +234,6 @@ void TA_Form::placeGrnCover() {
 }
 
 bool TA_Form::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_sheetZone && event->type() == QEvent::MouseMove)
-        setHelpText(QString());
     if (m_listGRN && watched == m_listGRN->viewport() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
          event->type() == QEvent::LayoutRequest))
@@ -340,78 +244,29 @@ bool TA_Form::eventFilter(QObject* watched, QEvent* event) {
 // ---- creation and factory settings ----
 
 void TA_Form::onFormCreate() {
-    m_sysGrid->setCells(1, 0, QStringLiteral("Нарушен"));
-    m_sysGrid->setCells(2, 0, QStringLiteral("Восстановлен"));
-    for (int r = 1; r <= 7; ++r)
-        m_sysGrid->setCells(0, r, SysNames[r - 1]);
+    m_page->fillFixedTexts();
     m_zoneGrid->fillHeaders();
     m_dvZoneGrid->fillHeaders();
     placeGrnCover();
 }
 
 void TA_Form::setDefaults() {
-    m_modeGroup->setItemIndex(0);
-    m_bellGroup->setItemIndex(0);
-    for (const SysDefault& d : SysDefaults) {
-        m_sysGrid->setCells(1, d.row, QString::fromLatin1(d.alarm));
-        m_sysGrid->setCells(2, d.row, QString::fromLatin1(d.restore));
-    }
-    m_periodTestEdit->setValue(1440);
-    m_rstSensorEdit->setValue(10);
-    m_codeTestEdit->setText(QStringLiteral("99"));
-    m_zoneGrid->setFactory();
-    m_dvZoneGrid->setFactory();
-    // The write takes the panel's zones from its entry: reset it to the grid just drawn.
-    m_model.resetPanel();
-    // An expander shown keeps its own zones; its grid shows them, not the factory texts.
-    if (const ModuleEntry* e = m_model.module(gridEntryId(m_dvZoneGrid)))
-        m_dvZoneGrid->setMasks(e->ZoneOnMask, e->ZoneNcMask, QStringLiteral(" "));
-    m_checkTLF->setChecked(false);
-    m_checkGSM->setChecked(true);
-    m_checkGPRS->setChecked(false);
+    m_page->setDefaults({}, [this] {
+        m_zoneGrid->setFactory();
+        m_dvZoneGrid->setFactory();
+        // The write takes the panel's zones from its entry: reset it to the grid just drawn.
+        m_model.resetPanel();
+        // An expander shown keeps its own zones; its grid shows them, not the factory texts.
+        if (const ModuleEntry* e = m_model.module(gridEntryId(m_dvZoneGrid)))
+            m_dvZoneGrid->setMasks(e->ZoneOnMask, e->ZoneNcMask, QStringLiteral(" "));
+    });
 }
 
 // ---- general page ----
 
-void TA_Form::modeGroupClick() {
-    if (m_modeGroup->itemIndex() == 1) {
-        m_checkTLF->setChecked(false);
-        m_checkGSM->setChecked(false);
-        m_checkGPRS->setChecked(false);
-        m_groupKS->setEnabled(false);
-    } else {
-        m_groupKS->setEnabled(true);
-        m_checkTLF->setChecked(true);
-        m_checkGSM->setChecked(true);
-        m_checkGPRS->setChecked(true);
-    }
-}
-
-void TA_Form::checkTLFClick() {
-    const bool on = m_checkTLF->isChecked();
-    m_sysGrid->setCells(1, SysRowTlf, on ? QStringLiteral("74") : QString());
-    m_sysGrid->setCells(2, SysRowTlf, on ? QStringLiteral("84") : QString());
-}
-
-void TA_Form::checkGSMClick() {
-    const bool on = m_checkGSM->isChecked();
-    m_sysGrid->setCells(1, SysRowGsm, on ? QStringLiteral("75") : QString());
-    m_sysGrid->setCells(2, SysRowGsm, on ? QStringLiteral("85") : QString());
-}
-
 Tav8General TA_Form::general() const {
     Tav8General g;
-    g.checkTLF = m_checkTLF->isChecked();
-    g.checkGSM = m_checkGSM->isChecked();
-    g.checkGPRS = m_checkGPRS->isChecked();
-    g.modeIndex = m_modeGroup->itemIndex();
-    g.bellIndex = m_bellGroup->itemIndex();
-    g.rstSensor = m_rstSensorEdit->value();
-    g.periodTest = m_periodTestEdit->value();
-    g.codeTest = m_codeTestEdit->text();
-    for (int r = 1; r <= 7; ++r)
-        for (int c = 1; c <= 2; ++c)
-            g.sysCodes[size_t(r - 1)][size_t(c - 1)] = m_sysGrid->cells(c, r);
+    static_cast<PanelMap::GeneralValues&>(g) = m_page->values();
     for (int z = 1; z <= ZonesPerModule; ++z)
         g.sensitivity[size_t(z - 1)] = m_zoneGrid->sensitivity(z);
     return g;
@@ -670,30 +525,16 @@ void TA_Form::applyLoadOp(const Tav8Map::LoadOp& op) {
     using Op = Tav8Map::LoadOp;
     switch (op.kind) {
     case Op::Channels:
-        m_checkTLF->setChecked(op.a & 1);
-        m_checkGSM->setChecked(op.a & 2);
-        m_checkGPRS->setChecked(op.a & 4);
-        break;
     case Op::RstSensor:
-        m_rstSensorEdit->setValue(op.a);
+    case Op::Period:
+    case Op::SysCode:
+    case Op::CodeTest:
+    case Op::Bell:
+    case Op::Mode:
+        m_page->apply(op.general());
         break;
     case Op::Sensitivity:
         m_zoneGrid->setSensitivity(op.a, op.text);
-        break;
-    case Op::Period:
-        m_periodTestEdit->setValue(op.a); // within the edit's range
-        break;
-    case Op::SysCode:
-        m_sysGrid->setCells(op.b, op.a, op.text);
-        break;
-    case Op::CodeTest:
-        m_codeTestEdit->setText(op.text);
-        break;
-    case Op::Bell:
-        m_bellGroup->setItemIndex(op.a);
-        break;
-    case Op::Mode:
-        m_modeGroup->setItemIndex(op.a);
         break;
     case Op::SelectFirstExpander:
         selectItem(m_listDV, 0);

@@ -1,18 +1,18 @@
 #pragma once
 #include "configwindow.h"
 #include "modulemodel.h"
+#include "panelpage.h"
 #include "tav8map.h"
 #include "widgets.h"
 #include "zonecolumngrid.h"
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <memory>
 
 // The main window of the eight-zone panel configurator: the shared window with three pages,
-// the general page SheetZone, the expander page DVSheet and the output-module page OnGRNSheet.
+// the general page SheetZone (the panels' shared general page, panelpage.h, with this panel's
+// zone grid), the expander page DVSheet and the output-module page OnGRNSheet.
 // The expanders and output modules live in a Tav8Model; the pages draw from it and hand every
 // user action to it. The device address map is in tav8map.cpp.
 class TA_Form : public ConfiguratorWindow {
@@ -25,9 +25,6 @@ public:
     static constexpr int PageGeneral = 0;
     static constexpr int PageDV = 1;
     static constexpr int PageGRN = 2;
-    // SysGrid rows of the two channel events set by the channel boxes.
-    static constexpr int SysRowTlf = 4;
-    static constexpr int SysRowGsm = 5;
 
     const Tav8Model& model() const { return m_model; }
     // The general page as the write reads it.
@@ -46,11 +43,6 @@ private:
     void buildDVPage();
     void buildGRNPage();
     void placeGrnCover();
-
-    // General page.
-    void modeGroupClick();
-    void checkTLFClick();
-    void checkGSMClick();
 
     // Zone grids: the entry a grid stands for (0 the panel, 1..15 the selected expander, -1
     // none) and what the grid reports after a click.
@@ -88,18 +80,8 @@ private:
     std::unique_ptr<Tav8Map::Decoder> m_decoder; // set while a file is walked
     bool m_logicShowOnly = false;
 
-    // SheetZone
-    QWidget* m_sheetZone = nullptr;
-    QGroupBox* m_groupKS = nullptr;
-    QCheckBox* m_checkTLF = nullptr;
-    QCheckBox* m_checkGSM = nullptr;
-    QCheckBox* m_checkGPRS = nullptr;
-    RadioGroup* m_modeGroup = nullptr;
-    RadioGroup* m_bellGroup = nullptr;
-    SpinEdit* m_rstSensorEdit = nullptr;
-    QLineEdit* m_codeTestEdit = nullptr;
-    SpinEdit* m_periodTestEdit = nullptr;
-    StringGrid* m_sysGrid = nullptr;
+    // SheetZone: the general page both panels share, with the panel's zone grid under SysGrid.
+    PanelGeneralPage* m_page = nullptr;
     ZoneColumnGrid* m_zoneGrid = nullptr;
 
     // DVSheet

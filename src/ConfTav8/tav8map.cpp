@@ -1,20 +1,9 @@
 #include "tav8map.h"
-#include "numbers.h"
 #include <algorithm>
 
 namespace Tav8Map {
 
-namespace {
-quint8 low(qint64 v) {
-    return static_cast<quint8>(v & 0xFF);
-}
-} // namespace
-
-quint8 zoneByte(bool on, bool nc) {
-    if (!on)
-        return 0x00;
-    return nc ? 0x84 : 0x04;
-}
+using PanelMap::lowByte;
 
 int logicIndex(quint8 logic) {
     switch (logic & 3) {
@@ -29,28 +18,9 @@ int logicIndex(quint8 logic) {
 }
 
 void buildWriteList(const Tav8General& g, const Tav8Model& model, WriteList& out) {
-    // 1-3: channels, sensor reset time in 5-second units, periodic test code.
-    out.add(AddrChannels, static_cast<quint8>((g.checkTLF ? 1 : 0) | (g.checkGSM ? 2 : 0) |
-                                              (g.checkGPRS ? 4 : 0)));
-    out.add(AddrRstSensor, low(roundHalfEven(g.rstSensor) / 5));
-    out.add(AddrCodeTest, low(hexOr(g.codeTest, 99)));
-    // 4: constants.
-    for (size_t i = 0; i < FixedBytes.size(); ++i)
-        out.add(FixedByteAddrs[i], FixedBytes[i]);
-    // 5: the test period in 5-second units, low byte first.
-    const qint64 n = roundHalfEven(g.periodTest * 60.0 / 5.0);
-    out.add(AddrPeriodLo, low(n));
-    out.add(AddrPeriodLo + 1, low(n >> 8));
-    // 6-7: communicator and sounder (the two encodings are each other's reverse).
-    out.add(AddrMode, g.modeIndex == 0 ? 1 : 255);
-    out.add(AddrBell, g.bellIndex == 0 ? 255 : 1);
-    // 8: system event codes, row by row, alarm then restore.
-    for (size_t row = 0; row < SysCodeAddrs.size(); ++row)
-        for (size_t col = 0; col < 2; ++col)
-            out.add(SysCodeAddrs[row][col], low(hexOr(g.sysCodes[row][col], 0)));
-    // 9: constant codes.
-    for (size_t i = 0; i < FixedCodeAddrs.size(); ++i)
-        out.add(FixedCodeAddrs[i], static_cast<quint8>(0x41 + i));
+    // 1-9: channels, sensor reset, test code, the constant bytes, test period, communicator,
+    // sounder, event codes and the fixed codes, as both panels write them.
+    PanelMap::addGeneralRecords(g, out);
     // 10: which expanders are connected.
     for (int j = 1; j <= MaxExpanders; ++j)
         out.add(static_cast<quint16>(640 + j), model.hasModule(j) ? 1 : 255);
@@ -75,14 +45,14 @@ void buildWriteList(const Tav8General& g, const Tav8Model& model, WriteList& out
         int i = 0;
         for (const ZoneRef& r : e.Refs)
             if (!r.isFree())
-                out.add(static_cast<quint16>(base + i++), low(r.Module * 8 + r.Zone - 1));
+                out.add(static_cast<quint16>(base + i++), lowByte(r.Module * 8 + r.Zone - 1));
         while (i < GrnSlotCount)
             out.add(static_cast<quint16>(base + i++), 255);
     }
     // 15: the panel's zone sensitivities.
     for (int c = 1; c <= ZonesPerModule; ++c)
-        out.add(static_cast<quint16>(15 + c),
-                low(decimalOr(g.sensitivity[size_t(c - 1)], 1000) / 5));
+        out.add(static_cast<quint16>(AddrSensitivity + c - 1),
+                PanelMap::sensitivityByte(g.sensitivity[size_t(c - 1)]));
 }
 
 int Decoder::step(const std::vector<DevFrame>& records, int pos) {
@@ -94,41 +64,21 @@ int Decoder::step(const std::vector<DevFrame>& records, int pos) {
     auto data = [&](int k) { return records[size_t(pos + k)].Data; };
     const int addr = records[size_t(pos)].address();
 
+    // The general page first: its addresses are none of this panel's own.
+    const PanelMap::GeneralDecode general = PanelMap::decodeGeneral(records, pos);
+    if (general.taken > 0) {
+        if (general.load)
+            m_ops.push_back(LoadOp::fromGeneral(*general.load));
+        return general.taken;
+    }
+
     switch (addr) {
-    case AddrChannels:
-        m_ops.push_back({LoadOp::Channels, data(0) & 7, 0, {}});
-        return 1;
-    case AddrRstSensor:
-        m_ops.push_back({LoadOp::RstSensor, data(0) * 5, 0, {}});
-        return 1;
     case AddrSensitivity: {
         const int k = avail(8);
-        for (int c = 0; c < k; ++c) {
-            const int d = data(c);
-            const QString text = d == 0    ? QString()
-                                 : d < 200 ? QStringLiteral("1000")
-                                           : QString::number(d * 5);
-            m_ops.push_back({LoadOp::Sensitivity, c + 1, 0, text});
-        }
+        for (int c = 0; c < k; ++c)
+            m_ops.push_back({LoadOp::Sensitivity, c + 1, 0, PanelMap::sensitivityText(data(c))});
         return k;
     }
-    case AddrPeriodLo: {
-        // Needs the high byte from the next record; without one the period stays.
-        if (avail(2) < 2)
-            return 1;
-        const int units = data(1) * 256 + data(0);
-        m_ops.push_back({LoadOp::Period, int(roundHalfEven(units * 5.0 / 60.0)), 0, {}});
-        return 2;
-    }
-    case AddrCodeTest:
-        m_ops.push_back({LoadOp::CodeTest, 0, 0, hex2(data(0))});
-        return 1;
-    case AddrBell:
-        m_ops.push_back({LoadOp::Bell, data(0) == 1 ? 1 : 0, 0, {}});
-        return 1;
-    case AddrMode:
-        m_ops.push_back({LoadOp::Mode, data(0) == 1 ? 0 : 1, 0, {}});
-        return 1;
     case AddrExpanders: {
         const int k = avail(MaxExpanders);
         for (int j = 0; j < k; ++j)
@@ -159,13 +109,6 @@ int Decoder::step(const std::vector<DevFrame>& records, int pos) {
     default:
         break;
     }
-
-    for (size_t row = 0; row < SysCodeAddrs.size(); ++row)
-        for (size_t col = 0; col < 2; ++col)
-            if (SysCodeAddrs[row][col] == addr) {
-                m_ops.push_back({LoadOp::SysCode, int(row) + 1, int(col) + 1, hex2(data(0))});
-                return 1;
-            }
 
     if (addr >= AddrConditions && addr < AddrConditions + 16 * GrnItems &&
         (addr - AddrConditions) % 16 == 0) {
