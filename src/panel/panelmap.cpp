@@ -1,13 +1,10 @@
 #include "panelmap.h"
 #include "numbers.h"
+#include "zonecolumngrid.h"
 
 namespace PanelMap {
 
-quint8 zoneByte(bool on, bool nc) {
-    if (!on)
-        return 0x00;
-    return nc ? 0x84 : 0x04;
-}
+quint8 zoneByte(bool on, bool nc) { return ZoneColumnGrid::modeByte(on, nc); }
 
 quint8 sensitivityByte(const QString& text) {
     return lowByte(decimalOr(text, SensitivityFallback) / 5);
