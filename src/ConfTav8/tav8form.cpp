@@ -1,4 +1,5 @@
 #include "tav8form.h"
+#include "numbers.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -454,8 +455,7 @@ void TA_Form::addBtnClick() {
     case Tav8Model::AddResult::NoEntry:
         return;
     case Tav8Model::AddResult::BadText:
-        prompter().message(QStringLiteral("'%1' не является допустимым номером ШС").arg(text),
-                           profile().title, BadRefFlags);
+        prompter().message(conversionErrorText(text), profile().title, BadRefFlags);
         return;
     case Tav8Model::AddResult::Full:
         prompter().message(QStringLiteral("Больше добавлять ШС нельзя!"), GrnCaption, GrnWarnFlags);

@@ -637,7 +637,7 @@ void TestTav8Form::addReference_data() {
     const QString grn = QStringLiteral("Описание условия вкл ГРН");
     const QString app = QStringLiteral("Таврис-08");
     auto bad = [](const char* t) {
-        return QStringLiteral("'%1' не является допустимым номером ШС").arg(QString::fromLatin1(t));
+        return QStringLiteral("'%1' - недопустимое целое значение").arg(QString::fromLatin1(t));
     };
     QTest::newRow("panel zone") << QStringLiteral("00_01") << QString() << QString() << 0u
                                 << QStringLiteral("00_01");
