@@ -7,6 +7,9 @@ scripts/deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
+# The sources follow .clang-format.
+git ls-files '*.cpp' '*.h' 2>/dev/null | xargs -r clang-format --dry-run -Werror
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONF_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"

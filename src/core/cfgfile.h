@@ -19,7 +19,7 @@ struct FileSignature {
 struct CfgReadResult {
     enum Status { Ok, IoError, BadSignature };
     Status status = IoError;
-    QString error; // the input/output failure, for IoError
+    QString error;                 // the input/output failure, for IoError
     std::vector<DevFrame> records; // the records after the signature, in file order
 };
 

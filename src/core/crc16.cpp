@@ -15,5 +15,6 @@ quint16 Crc16(const quint8* buffer, qint32 count) {
 }
 
 quint16 Crc16(const QByteArray& bytes) {
-    return Crc16(reinterpret_cast<const quint8*>(bytes.constData()), static_cast<qint32>(bytes.size()));
+    return Crc16(reinterpret_cast<const quint8*>(bytes.constData()),
+                 static_cast<qint32>(bytes.size()));
 }

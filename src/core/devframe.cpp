@@ -36,7 +36,9 @@ bool DevFrame::crcValid() const {
     return CrcHi == (crc >> 8) && CrcLo == (crc & 0xFF);
 }
 
-DevFrame pollFrame() { return DevFrame::make(CmdPoll, 0x0101, 1); }
+DevFrame pollFrame() {
+    return DevFrame::make(CmdPoll, 0x0101, 1);
+}
 
 int WriteList::addWriteRecord(quint16 addr, quint8 cmd, quint8 data) {
     m_records.push_back(DevFrame::make(cmd, addr, data));

@@ -24,7 +24,9 @@ std::optional<quint32> parseHex(const QString& text) {
     return static_cast<quint32>(v);
 }
 
-quint32 hexOr(const QString& text, quint32 fallback) { return parseHex(text).value_or(fallback); }
+quint32 hexOr(const QString& text, quint32 fallback) {
+    return parseHex(text).value_or(fallback);
+}
 
 std::optional<qint32> parseDecimal(const QString& text) {
     int i = 0;

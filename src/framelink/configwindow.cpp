@@ -77,7 +77,9 @@ ConfiguratorWindow::ConfiguratorWindow(const ConfProfile& profile, ComPort& port
     lay->addLayout(statusLine);
     setCentralWidget(central);
 
-    auto tick = [this] { m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
+    auto tick = [this] {
+        m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    };
     tick();
     connect(&m_clockTimer, &QTimer::timeout, this, tick);
     m_clockTimer.start(1000);
@@ -109,7 +111,8 @@ bool ConfiguratorWindow::formShow() {
         m_closeConfirmed = true;
         m_link.closePort();
         PumpWait::setClosing(true);
-        QMetaObject::invokeMethod(this, [this] { emit ended(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit ended(); }, Qt::QueuedConnection);
         hide();
         return false;
     }
@@ -123,10 +126,18 @@ void ConfiguratorWindow::setHelpText(const QString& text) {
         m_helpPnl->setText(text);
 }
 
-void ConfiguratorWindow::setStatusText(const QString& text) { m_sb->setText(text); }
-void ConfiguratorWindow::setWrBtnEnabled(bool on) { m_wrBtn->setEnabled(on); }
-void ConfiguratorWindow::setItemWrEnabled(bool on) { m_itemWr->setEnabled(on); }
-void ConfiguratorWindow::setGaugeVisible(bool on) { m_gauge->setVisible(on); }
+void ConfiguratorWindow::setStatusText(const QString& text) {
+    m_sb->setText(text);
+}
+void ConfiguratorWindow::setWrBtnEnabled(bool on) {
+    m_wrBtn->setEnabled(on);
+}
+void ConfiguratorWindow::setItemWrEnabled(bool on) {
+    m_itemWr->setEnabled(on);
+}
+void ConfiguratorWindow::setGaugeVisible(bool on) {
+    m_gauge->setVisible(on);
+}
 
 void ConfiguratorWindow::setGaugeValue(int percent) {
     if (m_gauge->value() != percent) {
@@ -175,7 +186,8 @@ bool ConfiguratorWindow::formCloseQuery() {
         m_link.closePort();
     m_writeList.clear();
     PumpWait::setClosing(true);
-    QMetaObject::invokeMethod(this, [this] { emit ended(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit ended(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -224,8 +236,7 @@ void ConfiguratorWindow::itemSaveClick() {
     QString preset;
     if (!prepareSave(&preset))
         return;
-    const auto path =
-        m_prompter.saveFile({m_profile.saveFilter, m_profile.defaultExt, preset});
+    const auto path = m_prompter.saveFile({m_profile.saveFilter, m_profile.defaultExt, preset});
     if (!path)
         return;
     m_saveToFile = true;

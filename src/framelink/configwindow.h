@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <vector>

@@ -75,7 +75,9 @@ int FrameLink::gaugePercent(int sent, int total) {
     return static_cast<int>(std::clamp<qint64>(v, 0, 100));
 }
 
-void FrameLink::updateGauge() { m_ui.setGaugeValue(gaugePercent(m_sentBytes, m_totalBytes)); }
+void FrameLink::updateGauge() {
+    m_ui.setGaugeValue(gaugePercent(m_sentBytes, m_totalBytes));
+}
 
 // Sends record `index` byte by byte, counting each byte into the gauge. The write button's own
 // send pauses 2 ticks after each byte without handling window messages.

@@ -9,8 +9,7 @@
 
 // Program start of a configurator: the single-instance check, the title, the window with its
 // creation and first showing, the message loop.
-template <class Form>
-int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
+template <class Form> int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(profile.title);
     QtPrompter prompter;

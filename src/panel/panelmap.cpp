@@ -4,7 +4,9 @@
 
 namespace PanelMap {
 
-quint8 zoneByte(bool on, bool nc) { return ZoneColumnGrid::modeByte(on, nc); }
+quint8 zoneByte(bool on, bool nc) {
+    return ZoneColumnGrid::modeByte(on, nc);
+}
 
 quint8 sensitivityByte(const QString& text) {
     return lowByte(decimalOr(text, SensitivityFallback) / 5);

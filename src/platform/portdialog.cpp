@@ -33,7 +33,9 @@ PortDialog::PortDialog(QWidget* parent) : QDialog(parent) {
     setFocusProxy(m_combo);
 }
 
-QString PortDialog::portName() const { return m_combo->currentText().trimmed(); }
+QString PortDialog::portName() const {
+    return m_combo->currentText().trimmed();
+}
 
 std::optional<QString> PortDialog::choose(QWidget* parent) {
     PortDialog dlg(parent);

@@ -1,6 +1,6 @@
 #pragma once
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
@@ -48,7 +48,7 @@ public:
 struct MsgSpec {
     enum Icon { NoIcon, Error, Question, Warning, Information };
     Icon icon = NoIcon;
-    QList<MsgResult> buttons;  // left to right
+    QList<MsgResult> buttons; // left to right
     MsgResult defaultButton = MsgResult::Ok;
     bool topMost = false;
 };

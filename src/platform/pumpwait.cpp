@@ -32,5 +32,7 @@ void setClosing(bool c) {
             l->quit();
 }
 
-bool closing() { return g_closing; }
+bool closing() {
+    return g_closing;
+}
 } // namespace PumpWait

@@ -104,4 +104,6 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog& d) {
     return dlg.selectedFiles().first();
 }
 
-std::optional<QString> QtPrompter::choosePort() { return PortDialog::choose(m_parent); }
+std::optional<QString> QtPrompter::choosePort() {
+    return PortDialog::choose(m_parent);
+}

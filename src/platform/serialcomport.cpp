@@ -9,7 +9,9 @@ SerialComPort::SerialComPort(Chooser chooser, QObject* parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialComPort::onError);
 }
 
-SerialComPort::~SerialComPort() { m_port.close(); }
+SerialComPort::~SerialComPort() {
+    m_port.close();
+}
 
 bool SerialComPort::open() {
     if (m_port.isOpen())
@@ -60,7 +62,9 @@ void SerialComPort::close() {
     m_inPos = 0;
 }
 
-bool SerialComPort::isOpen() const { return m_port.isOpen(); }
+bool SerialComPort::isOpen() const {
+    return m_port.isOpen();
+}
 
 int SerialComPort::outFree() const {
     if (!m_port.isOpen())
@@ -82,7 +86,9 @@ void SerialComPort::putBlock(const QByteArray& bytes) {
         m_port.write(bytes);
 }
 
-int SerialComPort::charReady() const { return static_cast<int>(m_in.size()) - m_inPos; }
+int SerialComPort::charReady() const {
+    return static_cast<int>(m_in.size()) - m_inPos;
+}
 
 int SerialComPort::getChar() {
     if (m_inPos >= m_in.size())

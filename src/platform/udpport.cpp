@@ -14,7 +14,9 @@ bool UdpPort::setLocalPort(quint16 port) {
     return m_socket.bind(QHostAddress::AnyIPv4, port);
 }
 
-quint16 UdpPort::localPort() const { return m_socket.localPort(); }
+quint16 UdpPort::localPort() const {
+    return m_socket.localPort();
+}
 
 void UdpPort::setRemote(const QHostAddress& host, quint16 port) {
     m_remoteHost = host;

@@ -125,7 +125,9 @@ void StringGrid::mouseMoveEvent(QMouseEvent* e) {
     QTableWidget::mouseMoveEvent(e);
 }
 
-void StringGrid::leaveEvent(QEvent* e) { QTableWidget::leaveEvent(e); }
+void StringGrid::leaveEvent(QEvent* e) {
+    QTableWidget::leaveEvent(e);
+}
 
 void StringGrid::keyPressEvent(QKeyEvent* e) {
     const int oldCol = currentColumn();
@@ -172,7 +174,9 @@ SpinEdit::SpinEdit(double min, double max, double step, int decimals, QWidget* p
     setLocale(QLocale::c());
 }
 
-void SpinEdit::setTypingAllowed(bool allowed) { lineEdit()->setReadOnly(!allowed); }
+void SpinEdit::setTypingAllowed(bool allowed) {
+    lineEdit()->setReadOnly(!allowed);
+}
 
 // ---- RadioGroup ----
 
@@ -192,9 +196,13 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
     connect(m_group, &QButtonGroup::idToggled, this, &RadioGroup::onToggled);
 }
 
-int RadioGroup::count() const { return static_cast<int>(m_group->buttons().size()); }
+int RadioGroup::count() const {
+    return static_cast<int>(m_group->buttons().size());
+}
 
-QAbstractButton* RadioGroup::button(int index) const { return m_group->button(index); }
+QAbstractButton* RadioGroup::button(int index) const {
+    return m_group->button(index);
+}
 
 void RadioGroup::onToggled(int id, bool on) {
     if (!on || m_settingIndex || id == m_index)

@@ -1,6 +1,6 @@
 #pragma once
-#include <QGroupBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QStringList>
 #include <QTableWidget>

@@ -51,7 +51,8 @@ void TestCore::frames_data() {
     QTest::addColumn<int>("data");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("poll") << int(CmdPoll) << 0x0101 << 1 << QByteArray::fromHex("230101 01B8B2");
-    QTest::newRow("0x181=0x41") << int(CmdWrite) << 0x0181 << 0x41 << QByteArray::fromHex("3B8101415548");
+    QTest::newRow("0x181=0x41") << int(CmdWrite) << 0x0181 << 0x41
+                                << QByteArray::fromHex("3B8101415548");
     QTest::newRow("3=2") << int(CmdWrite) << 3 << 2 << QByteArray::fromHex("3B0300024BE4");
     QTest::newRow("671=1") << int(CmdWrite) << 671 << 1 << QByteArray::fromHex("3B9F020110BD");
 }
@@ -186,12 +187,15 @@ void TestCore::fileDecode_data() {
     QTest::newRow("signature only") << sig << int(CfgReadResult::Ok) << 0;
     QTest::newRow("two records") << sig + rec + rec << int(CfgReadResult::Ok) << 2;
     QTest::newRow("bytes 2,3 differ") << sig23 + rec << int(CfgReadResult::Ok) << 1;
-    QTest::newRow("Tavris-08") << toCp1251(QStringLiteral("ТАВРИ8")) + rec << int(CfgReadResult::BadSignature) << 0;
+    QTest::newRow("Tavris-08") << toCp1251(QStringLiteral("ТАВРИ8")) + rec
+                               << int(CfgReadResult::BadSignature) << 0;
     QTest::newRow("empty") << QByteArray() << int(CfgReadResult::IoError) << 0;
     QTest::newRow("5 bytes") << sig.left(5) << int(CfgReadResult::IoError) << 0;
     QTest::newRow("odd length") << sig + rec + QByteArray("ab") << int(CfgReadResult::IoError) << 0;
-    QTest::newRow("odd length, wrong signature") << QByteArray("garbage!!") << int(CfgReadResult::BadSignature) << 0;
-    QTest::newRow("bad crc loads") << sig + QByteArray::fromHex("990300020000") << int(CfgReadResult::Ok) << 1;
+    QTest::newRow("odd length, wrong signature")
+        << QByteArray("garbage!!") << int(CfgReadResult::BadSignature) << 0;
+    QTest::newRow("bad crc loads")
+        << sig + QByteArray::fromHex("990300020000") << int(CfgReadResult::Ok) << 1;
 }
 
 void TestCore::fileDecode() {

@@ -92,8 +92,8 @@ void TestE2ELink::silentDeviceEndsWriteWithMessage() {
     r.form->wrBtnClick();
     QVERIFY(PtyRig::waitFor([&] { return r.rig.snapshot().writeFrames() > 5; }, 5000));
     // A silent device: stop the emulator's reading side.
-    QMetaObject::invokeMethod(&r.rig.device(), [&] { r.rig.device().setSilent(true); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &r.rig.device(), [&] { r.rig.device().setSilent(true); }, Qt::BlockingQueuedConnection);
     QVERIFY(PtyRig::waitFor([&] { return !r.form->link().writing(); }, 5000));
     QCOMPARE(r.prompter.boxes.size(), 1);
     QCOMPARE(r.prompter.boxes[0].text,
@@ -109,8 +109,8 @@ void TestE2ELink::hangUpFallsBackToNoLink() {
     r.form->records = 50;
     r.form->wrBtnClick();
     QVERIFY(PtyRig::waitFor([&] { return r.rig.device().hungUp(); }, 5000));
-    QVERIFY(PtyRig::waitFor(
-        [&] { return r.form->statusText() == QStringLiteral("Нет связи"); }, 5000));
+    QVERIFY(
+        PtyRig::waitFor([&] { return r.form->statusText() == QStringLiteral("Нет связи"); }, 5000));
     QVERIFY(!r.form->wrBtn()->isEnabled());
     // The program keeps working: the form still builds lists and answers its menu.
     QTest::qWait(300);

@@ -11,8 +11,12 @@
 
 namespace {
 const QByteArray Poll = QByteArray::fromHex("230101 01B8B2");
-QByteArray rec(int i) { return DevFrame::make(CmdWrite, quint16(100 + i), quint8(0x10 + i)).toByteArray(); }
-QByteArray ack() { return QByteArray(1, char(ReplyAck)); }
+QByteArray rec(int i) {
+    return DevFrame::make(CmdWrite, quint16(100 + i), quint8(0x10 + i)).toByteArray();
+}
+QByteArray ack() {
+    return QByteArray(1, char(ReplyAck));
+}
 } // namespace
 
 // A window on a fake port, created and shown, answered once so it is connected.
@@ -173,8 +177,8 @@ void TestFrameLink::gaugeReachesHundredOneRecordEarly() {
     QCOMPARE(r.form->gauge()->value(), 100);
     r.port.inject(ack()); // record 2: beyond, limited to 100
     QCOMPARE(r.form->gauge()->value(), 100);
-    QCOMPARE(FrameLink::gaugePercent(1, 200), 0);  // 0.5 rounds to even
-    QCOMPARE(FrameLink::gaugePercent(3, 200), 2);  // 1.5 rounds to even
+    QCOMPARE(FrameLink::gaugePercent(1, 200), 0); // 0.5 rounds to even
+    QCOMPARE(FrameLink::gaugePercent(3, 200), 2); // 1.5 rounds to even
     QCOMPARE(FrameLink::gaugePercent(5, 0), 0);
 }
 
@@ -244,7 +248,8 @@ void TestFrameLink::wrongTypeClosesAndAsksToExit() {
     QCOMPARE(r.prompter.boxes[0].text, QStringLiteral("Ошибка выбора типа ППК!"));
     QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Фатальная ошибка"));
     QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
-    QCOMPARE(r.prompter.boxes[1].text, QStringLiteral("Вы действительно хотите завершить программу?"));
+    QCOMPARE(r.prompter.boxes[1].text,
+             QStringLiteral("Вы действительно хотите завершить программу?"));
     QVERIFY(r.form->link().connected()); // kept, as the device left it
     // Declined: the port stays closed, the watchdog does not reopen it.
     if (r.port.timerTriggerArmed(r.lt()))

@@ -35,14 +35,20 @@ void TestPlatform::msgFlags_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("def");
     QTest::addColumn<bool>("top");
-    QTest::newRow("offline question") << 0x40034u << int(MsgSpec::Warning) << 2 << int(MsgResult::Yes) << true;
-    QTest::newRow("exit question") << 0x40124u << int(MsgSpec::Question) << 2 << int(MsgResult::No) << true;
+    QTest::newRow("offline question")
+        << 0x40034u << int(MsgSpec::Warning) << 2 << int(MsgResult::Yes) << true;
+    QTest::newRow("exit question")
+        << 0x40124u << int(MsgSpec::Question) << 2 << int(MsgResult::No) << true;
     QTest::newRow("error") << 0x40010u << int(MsgSpec::Error) << 1 << int(MsgResult::Ok) << true;
-    QTest::newRow("write failure") << 0x40000u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << true;
-    QTest::newRow("not top-most error") << 0x10u << int(MsgSpec::Error) << 1 << int(MsgResult::Ok) << false;
+    QTest::newRow("write failure")
+        << 0x40000u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << true;
+    QTest::newRow("not top-most error")
+        << 0x10u << int(MsgSpec::Error) << 1 << int(MsgResult::Ok) << false;
     QTest::newRow("plain") << 0x0u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << false;
-    QTest::newRow("exclamation ok") << 0x40030u << int(MsgSpec::Warning) << 1 << int(MsgResult::Ok) << true;
-    QTest::newRow("default beyond buttons") << 0x300u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << false;
+    QTest::newRow("exclamation ok")
+        << 0x40030u << int(MsgSpec::Warning) << 1 << int(MsgResult::Ok) << true;
+    QTest::newRow("default beyond buttons")
+        << 0x300u << int(MsgSpec::NoIcon) << 1 << int(MsgResult::Ok) << false;
 }
 
 void TestPlatform::msgFlags() {
@@ -91,7 +97,8 @@ void TestPlatform::portDialogEscapeCancels() {
 }
 
 void TestPlatform::radioGroupFiresOnChangesOnly() {
-    RadioGroup g(QStringLiteral("  ЛТК  "), {QStringLiteral("Подключен"), QStringLiteral("Отключен")}, 2);
+    RadioGroup g(QStringLiteral("  ЛТК  "),
+                 {QStringLiteral("Подключен"), QStringLiteral("Отключен")}, 2);
     QSignalSpy spy(&g, &RadioGroup::indexChanged);
     QCOMPARE(g.itemIndex(), -1);
     g.setItemIndex(0);

@@ -3,8 +3,8 @@
 #include "serialcomport.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>

@@ -26,14 +26,29 @@ int main(int argc, char** argv) {
         "Device emulator for the serial frame link. Prints the pseudo-terminal to open; "
         "SIGUSR1 dumps the memory, SIGINT/SIGTERM dump it and end."));
     p.addHelpOption();
-    const QCommandLineOption nak(QStringLiteral("nak"), QStringLiteral("NAK the n-th write frame once"), QStringLiteral("n"));
-    const QCommandLineOption wrongType(QStringLiteral("wrong-type"), QStringLiteral("answer polls with 'wrong device type'"));
-    const QCommandLineOption writeFail(QStringLiteral("write-fail"), QStringLiteral("storage failure on the n-th write frame"), QStringLiteral("n"));
-    const QCommandLineOption silent(QStringLiteral("silent-after"), QStringLiteral("stop answering after n frames"), QStringLiteral("n"));
-    const QCommandLineOption garbage(QStringLiteral("garbage"), QStringLiteral("send garbage before the reply to the n-th frame"), QStringLiteral("n"));
-    const QCommandLineOption hangup(QStringLiteral("hangup-after"), QStringLiteral("hang up after n frames"), QStringLiteral("n"));
-    const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("milliseconds before each reply (default 3)"), QStringLiteral("ms"), QStringLiteral("3"));
-    const QCommandLineOption dumpTo(QStringLiteral("dump"), QStringLiteral("write the memory dump to this file instead of standard output"), QStringLiteral("file"));
+    const QCommandLineOption nak(QStringLiteral("nak"),
+                                 QStringLiteral("NAK the n-th write frame once"),
+                                 QStringLiteral("n"));
+    const QCommandLineOption wrongType(QStringLiteral("wrong-type"),
+                                       QStringLiteral("answer polls with 'wrong device type'"));
+    const QCommandLineOption writeFail(QStringLiteral("write-fail"),
+                                       QStringLiteral("storage failure on the n-th write frame"),
+                                       QStringLiteral("n"));
+    const QCommandLineOption silent(QStringLiteral("silent-after"),
+                                    QStringLiteral("stop answering after n frames"),
+                                    QStringLiteral("n"));
+    const QCommandLineOption garbage(
+        QStringLiteral("garbage"),
+        QStringLiteral("send garbage before the reply to the n-th frame"), QStringLiteral("n"));
+    const QCommandLineOption hangup(QStringLiteral("hangup-after"),
+                                    QStringLiteral("hang up after n frames"), QStringLiteral("n"));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("milliseconds before each reply (default 3)"),
+                                   QStringLiteral("ms"), QStringLiteral("3"));
+    const QCommandLineOption dumpTo(
+        QStringLiteral("dump"),
+        QStringLiteral("write the memory dump to this file instead of standard output"),
+        QStringLiteral("file"));
     p.addOptions({nak, wrongType, writeFail, silent, garbage, hangup, delay, dumpTo});
     p.process(app);
 
@@ -48,7 +63,8 @@ int main(int argc, char** argv) {
     PtyDevice dev(f);
     dev.setReplyDelayMs(qBound(0, p.value(delay).toInt(), 1000));
     if (!dev.start()) {
-        std::fprintf(stderr, "devsim: cannot open a pseudo-terminal: %s\n", qPrintable(dev.error()));
+        std::fprintf(stderr, "devsim: cannot open a pseudo-terminal: %s\n",
+                     qPrintable(dev.error()));
         return 1;
     }
     std::printf("%s\n", qPrintable(dev.slavePath()));

@@ -76,7 +76,8 @@ void PtyDevice::onReadable() {
                 std::lock_guard<std::mutex> g(m_mutex);
                 m_lastReplyUs = m_clock.nsecsElapsed() / 1000;
             }
-            const ssize_t w = ::write(m_master, reply.constData(), static_cast<size_t>(reply.size()));
+            const ssize_t w =
+                ::write(m_master, reply.constData(), static_cast<size_t>(reply.size()));
             (void)w;
         }
         if (frames > 0)

@@ -41,7 +41,9 @@ void FakeComPort::setTimerTrigger(int handle, int ticks, bool enable) {
         m_armed[handle] = enable ? ticks : 0;
 }
 
-bool FakeComPort::timerTriggerArmed(int handle) const { return armedTicks(handle) > 0; }
+bool FakeComPort::timerTriggerArmed(int handle) const {
+    return armedTicks(handle) > 0;
+}
 
 int FakeComPort::armedTicks(int handle) const {
     const auto it = m_armed.find(handle);

@@ -9,13 +9,13 @@ class FakeComPort : public ComPort {
 public:
     explicit FakeComPort(QObject* parent = nullptr) : ComPort(parent) {}
 
-    bool openResult = true;   // what open() and reopen() report
-    int outFreeValue = 4096;  // the free output space while open
+    bool openResult = true;  // what open() and reopen() report
+    int outFreeValue = 4096; // the free output space while open
     int openCalls = 0;
     int reopenCalls = 0;
     int closeCalls = 0;
-    int delayedTicks = 0;     // sum of busy delays
-    QByteArray sent;          // every byte put on the line
+    int delayedTicks = 0; // sum of busy delays
+    QByteArray sent;      // every byte put on the line
 
     bool open() override;
     bool reopen() override;
