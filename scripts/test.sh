@@ -8,7 +8,9 @@ jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
 # The sources follow .clang-format.
-git ls-files '*.cpp' '*.h' 2>/dev/null | xargs -r clang-format --dry-run -Werror
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run -Werror
+fi
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONF_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
