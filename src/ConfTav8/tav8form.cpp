@@ -369,7 +369,7 @@ void TA_Form::grnSlotsCleared(int count) {
 
 void TA_Form::showLogic(quint8 logic) {
     m_logicShowOnly = true;
-    m_logGroup->setItemIndex(Tav8Map::logicIndex(logic));
+    m_logGroup->setItemIndex(Tav8Map::loadedLogicIndex(logic));
     m_logicShowOnly = false;
 }
 

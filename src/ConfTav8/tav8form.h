@@ -68,7 +68,7 @@ private:
     void logGroupClick();
     // After conditions lost references: redraws the panel of the module shown.
     void grnSlotsCleared(int count);
-    // Shows a logic in LogGroup without storing it into any entry.
+    // Shows a loaded module's logic in LogGroup without storing it into any entry.
     void showLogic(quint8 logic);
 
     // Selects an item of a list from code, without the selection's own handler.

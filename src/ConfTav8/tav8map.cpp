@@ -17,6 +17,10 @@ int logicIndex(quint8 logic) {
     }
 }
 
+int loadedLogicIndex(quint8 logic) {
+    return logic == 0 ? -1 : std::min(logic - 1, 1);
+}
+
 void buildWriteList(const Tav8General& g, const Tav8Model& model, WriteList& out) {
     // 1-9: channels, sensor reset, test code, the constant bytes, test period, communicator,
     // sounder, event codes and the fixed codes, as both panels write them.

@@ -91,8 +91,12 @@ private:
 // Logic an output module gets when the file declares it but holds no logic record for it.
 constexpr quint8 DefaultLogic = 1;
 
-// The LogGroup index that shows a stored logic: the two low bits, 1 AND (item 0), 2 and 3
-// OR (item 1), 0 none (-1).
+// The LogGroup index that shows a stored logic when a module is selected: the two low bits,
+// 1 AND (item 0), 2 and 3 OR (item 1), 0 none (-1).
 int logicIndex(quint8 logic);
+// The LogGroup index a load shows for the module of a condition block: the whole byte minus
+// one, kept within the group's two items as 3 is (0 none, 1 AND, 2 and above OR). A byte the
+// writer never produces (4, 5, ...) therefore shows OR, not what its two low bits would show.
+int loadedLogicIndex(quint8 logic);
 
 } // namespace Tav8Map

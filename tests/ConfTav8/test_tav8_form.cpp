@@ -152,6 +152,8 @@ private slots:
     void loadCascadeInFileOrder();
     void loadSlotZeroAndUndeclaredBlock();
     void loadKeepsStoredLogic();
+    void loadShowsLogicOfTheBlock_data();
+    void loadShowsLogicOfTheBlock();
     void loadClampsPeriod();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -897,6 +899,48 @@ void TestTav8Form::loadKeepsStoredLogic() {
     QCOMPARE(f.logGroup()->itemIndex(), 1); // module 1 shown: 3 shows OR
     QVERIFY(!f.grnPnl()->isHidden());
     QCOMPARE(int(f.built().at(191 + 1).Data), 3);
+}
+
+void TestTav8Form::loadShowsLogicOfTheBlock_data() {
+    QTest::addColumn<int>("logic"); // the byte at 1013 (ГРН-05)
+    QTest::addColumn<int>("shown"); // LogGroup index after the load: the byte minus one,
+                                    // within the two items as 3 shows item 1
+    QTest::addColumn<int>("sent");  // 1013 written back: the two low bits
+    QTest::newRow("AND") << 1 << 0 << 1;
+    QTest::newRow("OR") << 2 << 1 << 2;
+    QTest::newRow("3") << 3 << 1 << 3;
+    QTest::newRow("0") << 0 << -1 << 0;
+    QTest::newRow("4") << 4 << 1 << 0;
+    QTest::newRow("5") << 5 << 1 << 1;
+    QTest::newRow("0x55") << 0x55 << 1 << 1;
+    QTest::newRow("0xFF") << 0xFF << 1 << 3;
+}
+
+void TestTav8Form::loadShowsLogicOfTheBlock() {
+    QFETCH(int, logic);
+    QFETCH(int, shown);
+    QFETCH(int, sent);
+    Tav8Fixture f;
+    // No module selected: nothing redraws LogGroup after the condition block showed it.
+    f.logGroup()->setItemIndex(shown == 0 ? 1 : 0);
+    Pairs cond;
+    for (int i = 0; i < 16; ++i)
+        cond << qMakePair(848 + i, 255);
+    Pairs p = factoryPairs(cond);
+    setData(p, 661, 1);
+    setData(p, 1013, logic);
+    QVERIFY(writeFile(path("shown.vsg"), Signature + bodyOf(p)));
+    f.form->loadFile(path("shown.vsg"));
+    QVERIFY(f.prompter.boxes.isEmpty());
+    QVERIFY(f.listGRN()->checked(5));
+    QCOMPARE(f.logGroup()->itemIndex(), shown);
+    QCOMPARE(int(f.form->model().grn(5)->Logic), logic); // showing stored nothing
+    QCOMPARE(int(f.built().at(191 + 5).Data), sent);
+    // A module ticked now takes the logic shown.
+    f.page(TA_Form::PageGRN);
+    Tav8Fixture::tick(f.listGRN(), 7, true);
+    QCOMPARE(int(f.form->model().grn(7)->Logic), shown + 1);
+    QCOMPARE(int(f.form->model().grn(5)->Logic), logic);
 }
 
 void TestTav8Form::loadClampsPeriod() {
