@@ -9,6 +9,8 @@ namespace {
 // The key filter of a number edit: a key press that would put a character into the edit
 // passes only when the character is allowed; Backspace passes, and so do keys that carry no
 // character (arrows, Home, End, Delete). Control characters (Ctrl+letter) are dropped too.
+// Tab and Shift+Tab move the focus to the next control and never reach the edit's text, so
+// they pass as well: dropping them would hold the keyboard focus in the edit.
 class KeyFilter : public QObject {
 public:
     KeyFilter(QObject* parent, bool (*allowed)(QChar)) : QObject(parent), m_allowed(allowed) {}
@@ -19,7 +21,8 @@ protected:
             return QObject::eventFilter(watched, e);
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
+            k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return false;
         const bool ctrl = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         if (!ctrl && t.size() == 1 && m_allowed(t[0]))

@@ -131,6 +131,8 @@ private slots:
     void testPeriodClamp();
     void keyFilters_data();
     void keyFilters();
+    void tabLeavesFilteredEdits_data();
+    void tabLeavesFilteredEdits();
     void backspaceAndAccountCase();
     void gainOnlyWithButtons();
     void pastedText();
@@ -487,6 +489,37 @@ void TestLtkForm::keyFilters() {
     QLineEdit* e = r.edit(edit.toLatin1().constData());
     typeText(e, typed);
     QCOMPARE(e->text(), text);
+}
+
+// The filters keep characters out, not the keyboard focus: Tab and Shift+Tab go on to the
+// neighbouring controls, and the number keeps its text.
+void TestLtkForm::tabLeavesFilteredEdits_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("PTL1") << QStringLiteral("PTL1") << QStringLiteral("SheetTL");
+    QTest::newRow("PTL3") << QStringLiteral("PTL3") << QStringLiteral("SheetTL");
+    QTest::newRow("PGSM2") << QStringLiteral("PGSM2") << QStringLiteral("SheetGSM");
+    QTest::newRow("PGSMT") << QStringLiteral("PGSMT") << QStringLiteral("SheetGSM");
+}
+
+void TestLtkForm::tabLeavesFilteredEdits() {
+    QFETCH(QString, edit);
+    QFETCH(QString, page);
+    LtkRig r;
+    r.form->show();
+    r.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.form.get()));
+    r.tabs("PageCh")->setCurrentWidget(r.get<QWidget>(page.toLatin1().constData()));
+    QLineEdit* e = r.edit(edit.toLatin1().constData());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        e->setFocus();
+        typeText(e, QStringLiteral("12"));
+        QCOMPARE(QApplication::focusWidget(), e);
+        QTest::keyClick(e, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(QApplication::focusWidget() != e, qPrintable(edit));
+        QCOMPARE(e->text(), QStringLiteral("12"));
+        e->clear();
+    }
 }
 
 void TestLtkForm::backspaceAndAccountCase() {
