@@ -1,5 +1,6 @@
 #include "panelpage.h"
 #include "configwindow.h"
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,8 +128,23 @@ void PanelGeneralPage::fillFixedTexts() {
         m_sysGrid->setCells(0, r, SysNames[r - 1]);
 }
 
+void PanelGeneralPage::finishSysGridEdit() const {
+    for (int r = 1; r <= PanelMap::SysRows; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            const QModelIndex index = m_sysGrid->model()->index(r, c);
+            QWidget* editor = m_sysGrid->indexWidget(index);
+            if (!editor)
+                continue;
+            // What the delegate does on Enter: the text goes into the cell, the editor closes.
+            QAbstractItemDelegate* delegate = m_sysGrid->itemDelegateForIndex(index);
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+}
+
 void PanelGeneralPage::setDefaults(const std::function<void()>& afterGroups,
                                    const std::function<void()>& beforeChannels) {
+    finishSysGridEdit();
     m_modeGroup->setItemIndex(0);
     m_bellGroup->setItemIndex(0);
     if (afterGroups)
@@ -148,6 +164,7 @@ void PanelGeneralPage::setDefaults(const std::function<void()>& afterGroups,
 }
 
 PanelMap::GeneralValues PanelGeneralPage::values() const {
+    finishSysGridEdit();
     PanelMap::GeneralValues g;
     g.checkTLF = m_checkTLF->isChecked();
     g.checkGSM = m_checkGSM->isChecked();
@@ -165,6 +182,7 @@ PanelMap::GeneralValues PanelGeneralPage::values() const {
 
 void PanelGeneralPage::apply(const PanelMap::GeneralLoad& load) {
     using L = PanelMap::GeneralLoad;
+    finishSysGridEdit();
     switch (load.kind) {
     case L::Channels:
         // Each box whose state changes runs its rule.

@@ -32,6 +32,11 @@ struct PanelPageOptions {
 // Rules: ModeGroupClick, CheckTLFClick, CheckGSMClick follow every change of state, by the user
 // or by code (the factory settings and a load cascade through them); CheckGPRS and BellGroup
 // have none. A mouse move over the page outside its controls empties the help panel.
+//
+// SysGrid is edited in place. A code that is being typed when a command reads the page (a
+// write, a save) or sets it (the factory settings, a load) is taken into its cell first, so a
+// write never sends the previous code of a cell that shows a new one, and an editor closed
+// later never writes over what the command put there.
 class PanelGeneralPage : public QWidget {
     Q_OBJECT
 public:
@@ -65,6 +70,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // A code typed into SysGrid counts as soon as it is typed: a cell editor still open is
+    // committed and closed before the page is read or set from code.
+    void finishSysGridEdit() const;
+
     void modeGroupClick();
     void checkTLFClick();
     void checkGSMClick();

@@ -125,7 +125,10 @@ struct Rig {
     // One step of a table, "kind:arg:arg...":
     //   click:Grid:col:row      a mouse click on a cell
     //   key:Grid:col:row:Key    the cell made current, then an arrow key (Up/Down/Left/Right)
+    //   press:Grid:Key          an arrow key on the grid as it stands, from its current cell
     //   cell:Grid:col:row:text  a cell set as a user types it (SysGrid)
+    //   typing:Grid:col:row:text  a click on a cell, then the text typed into its editor,
+    //                           which stays open
     //   text:Edit:text          the text of an edit
     //   toggle:Box              a mouse click on a check box
     //   radio:Group:index       a mouse click on an item of a radio group
@@ -141,11 +144,25 @@ struct Rig {
         } else if (kind == QLatin1String("key")) {
             StringGrid* g = grid(a.value(1));
             g->setCurrentCell(a.value(3).toInt(), a.value(2).toInt());
-            static const std::map<QString, Qt::Key> keys{{QStringLiteral("Up"), Qt::Key_Up},
-                                                         {QStringLiteral("Down"), Qt::Key_Down},
-                                                         {QStringLiteral("Left"), Qt::Key_Left},
-                                                         {QStringLiteral("Right"), Qt::Key_Right}};
-            QTest::keyClick(g, keys.at(a.value(4)));
+            QTest::keyClick(g, arrowKey(a.value(4)));
+        } else if (kind == QLatin1String("press")) {
+            StringGrid* g = grid(a.value(1));
+            g->setFocus();
+            QTest::keyClick(g, arrowKey(a.value(2)));
+        } else if (kind == QLatin1String("typing")) {
+            const int col = a.value(2).toInt();
+            const int row = a.value(3).toInt();
+            clickCell(a.value(1), col, row);
+            StringGrid* g = grid(a.value(1));
+            if (!editorAt(g, col, row))
+                QTest::keyClick(g, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(editorAt(g, col, row));
+            if (!editor) {
+                qWarning("no editor at %s", qPrintable(s));
+                return false;
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, a.value(4));
         } else if (kind == QLatin1String("cell")) {
             grid(a.value(1))->setCells(a.value(2).toInt(), a.value(3).toInt(), a.value(4));
         } else if (kind == QLatin1String("text")) {
@@ -173,6 +190,18 @@ struct Rig {
         }
         return true;
     }
+    static Qt::Key arrowKey(const QString& name) {
+        static const std::map<QString, Qt::Key> keys{{QStringLiteral("Up"), Qt::Key_Up},
+                                                     {QStringLiteral("Down"), Qt::Key_Down},
+                                                     {QStringLiteral("Left"), Qt::Key_Left},
+                                                     {QStringLiteral("Right"), Qt::Key_Right}};
+        return keys.at(name);
+    }
+    // The cell editor open at a cell, if any.
+    static QWidget* editorAt(StringGrid* g, int col, int row) {
+        return g->indexWidget(g->model()->index(row, col));
+    }
+
     bool steps(const QString& list) {
         const QStringList parts = list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString& s : parts)
@@ -188,6 +217,7 @@ struct Rig {
     //   index:Group             the item index of a radio group
     //   value:Edit              the value of a spin edit
     //   text:Edit               the text of an edit
+    //   editing:Grid:col:row    "1" while the cell's editor is open, else "0"
     QString probe(const QString& what) const {
         const QStringList a = what.split(QLatin1Char(':'));
         const QString kind = a.value(0);
@@ -202,6 +232,9 @@ struct Rig {
             return QString::number(child<SpinEdit>(a.value(1))->value());
         if (kind == QLatin1String("text"))
             return child<QLineEdit>(a.value(1))->text();
+        if (kind == QLatin1String("editing"))
+            return flag(editorAt(grid(a.value(1)), a.value(2).toInt(), a.value(3).toInt()) !=
+                        nullptr);
         return grid(kind)->cells(a.value(1).toInt(), a.value(2).toInt());
     }
     // Checks separated by ";"; a failed one is reported with what it found.

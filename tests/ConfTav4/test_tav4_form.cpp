@@ -114,6 +114,10 @@ private slots:
 void TestTav4Form::fixedTextsAndControls() {
     Rig rig;
     QCOMPARE(rig.form->windowTitle(), QStringLiteral("Конфигуратор Таврис-04 (вер.01.08.12)"));
+    // The single-instance name is the one the two communicator configurators use as well, so
+    // only one of the three programs runs at a time.
+    QCOMPARE(rig.profile.mutexName, QStringLiteral("Davi03_RoverEviz"));
+    QCOMPARE(rig.profile.title, QStringLiteral("Таврис-04"));
     QCOMPARE(rig.form->pageConfig()->count(), 1);
     QCOMPARE(rig.form->pageConfig()->tabText(0), QStringLiteral("Общие установки"));
     QCOMPARE(rig.form->pageConfig()->widget(0)->objectName(), QStringLiteral("SheetZone"));
@@ -253,6 +257,15 @@ void TestTav4Form::records_data() {
                                      << "85=07;93=08";
     QTest::newRow("sys typed while TLF off") << "cell:SysGrid:1:4:12;cell:SysGrid:2:4:34"
                                              << "83=12;91=34;3=02";
+    // A code still being typed (its cell editor open) is the code written.
+    QTest::newRow("sys code being typed") << "typing:SysGrid:1:1:12"
+                                          << "80=12";
+    QTest::newRow("sys code being typed, then factory settings")
+        << "typing:SysGrid:2:4:3C;typing:SysGrid:1:1:12;defaults"
+        << "80=71;91=3C";
+    // The file's code is the one the cell held before the typing began.
+    QTest::newRow("sys code being typed, then a load") << "typing:SysGrid:2:1:12;load:88=81"
+                                                       << "88=81";
 
     // Channels and the communicator.
     QTest::newRow("TLF on") << "toggle:CheckTLF"
@@ -393,6 +406,15 @@ void TestTav4Form::rules_data() {
     QTest::newRow("keyboard move selects") << "key:ZoneGrid:3:1:Down"
                                            << "ZoneGrid:3:2=Р;"
                                               "ZoneGrid:3:1=З";
+    // Before any click the arrow keys move on from the first cell of a grid.
+    QTest::newRow("keyboard from a fresh zone grid") << "press:ZoneGrid:Down"
+                                                     << "ZoneGrid:1:1=+;ZoneGrid:1:2=";
+    QTest::newRow("keyboard from a fresh module grid") << "press:GrnGrid:Right"
+                                                       << "GrnGrid:1:1=      ;GrnGrid:2:1=      +;"
+                                                          "GrnGrid:2:2=     И";
+    QTest::newRow("keyboard from a fresh condition grid")
+        << "click:GrnGrid:1:1;press:GrnOnGrid:Down"
+        << "GrnOnGrid:1:1=;GrnOnGrid:1:2=     *";
 
     // GrnGrid.
     QTest::newRow("module connected") << "click:GrnGrid:2:1"
@@ -447,6 +469,13 @@ void TestTav4Form::rules_data() {
     QTest::newRow("defaults keep typed codes")
         << "cell:SysGrid:1:4:12;cell:SysGrid:2:4:34;cell:SysGrid:1:1:00;defaults"
         << "SysGrid:1:4=12;SysGrid:2:4=34;SysGrid:1:1=71;checked:CheckTLF=0";
+    // A code being typed when the factory settings or a load set the grid: the editor closes
+    // and what the command put into the cell stays.
+    QTest::newRow("defaults while a code is being typed")
+        << "typing:SysGrid:1:4:12;typing:SysGrid:1:1:00;defaults"
+        << "SysGrid:1:4=12;SysGrid:1:1=71;editing:SysGrid:1:1=0";
+    QTest::newRow("load while a code is being typed") << "typing:SysGrid:1:2:12;load:81=72"
+                                                      << "SysGrid:1:2=72;editing:SysGrid:1:2=0";
     QTest::newRow("defaults keep stars")
         << "click:GrnGrid:1:1;click:GrnOnGrid:1:1;click:GrnGrid:2:1;click:GrnGrid:2:2;defaults"
         << "GrnOnGrid:1:1=     *;GrnGrid:1:1=      ;GrnGrid:1:2=      ;GrnGrid:2:2=      ";
