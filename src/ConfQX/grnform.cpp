@@ -1,10 +1,12 @@
 #include "grnform.h"
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -147,6 +149,14 @@ GrnForm::GrnForm(const ConfProfile& profile, ComPort& port, Prompter& prompter, 
 
     pageConfig()->addTab(m_page, QString());
     pageConfig()->setTabBarAutoHide(true);
+
+    // This form's menu spacers are wider: four blanks after ItemWr, five before ItemExit.
+    for (QAction* a : menuBar()->actions()) {
+        if (a->objectName() == QLatin1String("Spacer1"))
+            a->setText(QString(4, QLatin1Char(' ')));
+        else if (a->objectName() == QLatin1String("Spacer3"))
+            a->setText(QString(5, QLatin1Char(' ')));
+    }
 
     // The shared help panel is this form's help line.
     helpPnl()->setObjectName(QStringLiteral("Help"));

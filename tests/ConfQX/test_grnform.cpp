@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -220,6 +221,29 @@ void TestGrnForm::formLayout() {
     QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(g->showGrid());
     QCOMPARE(f.form.helpPnl()->text(), QString());
+
+    // The menu: ItemWr, a disabled spacer of four blanks, ItemSave, ItemLoad, a disabled empty
+    // spacer, ItemDefault, a spacer of five blanks, ItemExit.
+    const QList<QAction*> menu = f.form.menuBar()->actions();
+    const QStringList menuTexts = {QStringLiteral("Записать"),
+                                   QStringLiteral("    "),
+                                   QStringLiteral("Сохранить"),
+                                   QStringLiteral("Загрузить"),
+                                   QString(),
+                                   QStringLiteral("Заводские установки"),
+                                   QStringLiteral("     "),
+                                   QStringLiteral("Выход")};
+    const QList<bool> menuEnabled = {true, false, true, true, false, true, true, true};
+    QCOMPARE(menu.size(), menuTexts.size());
+    for (int i = 0; i < menu.size(); ++i) {
+        QCOMPARE(menu[i]->text(), menuTexts[i]);
+        QCOMPARE(menu[i]->isEnabled(), menuEnabled[i]);
+    }
+    QCOMPARE(menu[0], f.form.itemWr());
+    QCOMPARE(menu[2], f.form.itemSave());
+    QCOMPARE(menu[3], f.form.itemLoad());
+    QCOMPARE(menu[5], f.form.itemDefault());
+    QCOMPARE(menu[7], f.form.itemExit());
 }
 
 void TestGrnForm::createLeavesCellsEmpty() {
