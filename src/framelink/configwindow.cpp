@@ -1,5 +1,6 @@
 #include "configwindow.h"
 #include "pumpwait.h"
+#include "widgets.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,7 +202,18 @@ void ConfiguratorWindow::itemWrClick() {
     wrBtnClick();
 }
 
+void ConfiguratorWindow::finishCellEdits() {
+    for (StringGrid* g : findChildren<StringGrid*>())
+        g->finishEditing();
+}
+
+void ConfiguratorWindow::itemDefaultClick() {
+    finishCellEdits();
+    setDefaults();
+}
+
 void ConfiguratorWindow::wrBtnClick() {
+    finishCellEdits();
     m_writeList.clear();
     m_link.resetSentBytes();
     // The list is built completely before it replaces the write list, so a reply handled
@@ -253,6 +265,7 @@ void ConfiguratorWindow::itemLoadClick() {
 }
 
 void ConfiguratorWindow::loadFile(const QString& path) {
+    finishCellEdits();
     // A running write loses its records and ends at its next acknowledge.
     m_writeList.clear();
     const CfgReadResult r = readConfigFile(path, m_profile.signature);

@@ -35,7 +35,7 @@ public:
     void itemWrClick();
     void itemSaveClick();
     void itemLoadClick();
-    void itemDefaultClick() { setDefaults(); }
+    void itemDefaultClick();
     void itemExitClick() { close(); }
 
     // Loads a file as ItemLoad does after its dialog (also for tools and tests).
@@ -104,6 +104,9 @@ protected:
 
 private:
     bool formCloseQuery();
+    // Open cell editors keep what is typed until they close; every command that reads or sets
+    // the form takes their text into the cells first, so what is shown is what is written.
+    void finishCellEdits();
     void writeSaveFile();
 
     const ConfProfile& m_profile;

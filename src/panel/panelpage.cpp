@@ -129,17 +129,7 @@ void PanelGeneralPage::fillFixedTexts() {
 }
 
 void PanelGeneralPage::finishSysGridEdit() const {
-    for (int r = 1; r <= PanelMap::SysRows; ++r)
-        for (int c = 1; c <= 2; ++c) {
-            const QModelIndex index = m_sysGrid->model()->index(r, c);
-            QWidget* editor = m_sysGrid->indexWidget(index);
-            if (!editor)
-                continue;
-            // What the delegate does on Enter: the text goes into the cell, the editor closes.
-            QAbstractItemDelegate* delegate = m_sysGrid->itemDelegateForIndex(index);
-            emit delegate->commitData(editor);
-            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
+    m_sysGrid->finishEditing();
 }
 
 void PanelGeneralPage::setDefaults(const std::function<void()>& afterGroups,

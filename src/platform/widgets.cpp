@@ -1,5 +1,6 @@
 #include "widgets.h"
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -20,7 +21,21 @@ StringGrid::StringGrid(int cols, int rows, QWidget* parent) : QTableWidget(rows,
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabKeyNavigation(false);
     setGridSize(cols, rows);
+}
+
+void StringGrid::finishEditing() {
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            const QModelIndex index = model()->index(r, c);
+            QWidget* editor = indexWidget(index);
+            if (!editor)
+                continue;
+            QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
 }
 
 void StringGrid::setGridSize(int cols, int rows) {
@@ -146,11 +161,25 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Down:
         ++row;
         break;
+    case Qt::Key_Home:
+        col = m_fixedCols;
+        break;
+    case Qt::Key_End:
+        col = columnCount() - 1;
+        break;
+    case Qt::Key_PageUp:
+        row = m_fixedRows;
+        break;
+    case Qt::Key_PageDown:
+        row = rowCount() - 1;
+        break;
     default:
         QTableWidget::keyPressEvent(e);
         return;
     }
-    if (oldCol < 0 || oldRow < 0) {
+    // From no cell or a fixed one (where Qt puts the cursor when the grid first gets the
+    // focus), any move goes to the first cell that can be selected.
+    if (oldCol < m_fixedCols || oldRow < m_fixedRows) {
         col = m_fixedCols;
         row = m_fixedRows;
     }

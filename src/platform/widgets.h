@@ -11,8 +11,9 @@ class QGridLayout;
 
 // A string grid addressed as cells(column, row), with fixed first rows and columns drawn as
 // headers. selectCell fires for every mouse press on a non-fixed cell (also the current one,
-// so a second click toggles again) and for keyboard moves onto a cell; mouseMoveCell reports
-// the cell under the mouse (-1, -1 outside the cells).
+// so a second click toggles again) and for keyboard moves onto a cell (arrows, Home, End,
+// Page Up, Page Down; Tab leaves the grid); mouseMoveCell reports the cell under the mouse
+// (-1, -1 outside the cells). A move from no cell or a fixed one goes to the first cell.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
 
     QString cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
+
+    // Stores the text of every open cell editor into its cell and closes the editor, as Enter
+    // does; commands that read or set the cells run this first.
+    void finishEditing();
 
     // Widget coordinates (of the viewport) of the middle of a cell; for tests and tools.
     QPoint cellCenter(int col, int row) const;
@@ -43,6 +48,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void keyboardSearch(const QString&) override {}
 
 private:
     QTableWidgetItem* itemAt(int col, int row) const;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QtTest>
 #include <fcntl.h>
@@ -23,6 +24,9 @@ private slots:
     void radioGroupFiresOnChangesOnly();
     void gridSelectsOnEveryClickNotOnFixedCells();
     void gridKeyboardMoves();
+    void gridKeysFromAFreshGrid_data();
+    void gridKeysFromAFreshGrid();
+    void gridFinishEditingStoresTypedText();
     void serialDropsBytesFromBeforeOpen();
     void serialDeliversBurstsAndSurvivesHangUp();
     void serialTriggersCountTicks();
@@ -148,6 +152,58 @@ void TestPlatform::gridKeyboardMoves() {
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).toInt(), 2);
     QCOMPARE(spy.at(1).at(1).toInt(), 2);
+}
+
+void TestPlatform::gridKeysFromAFreshGrid_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<QPoint>>("selected"); // (col, row) of each selectCell, in order
+    QTest::newRow("down from the corner") << QList<int>{Qt::Key_Down} << QList<QPoint>{{1, 1}};
+    QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down}
+                                << QList<QPoint>{{1, 1}, {1, 2}};
+    QTest::newRow("end, page down") << QList<int>{Qt::Key_Right, Qt::Key_End, Qt::Key_PageDown}
+                                    << QList<QPoint>{{1, 1}, {4, 1}, {4, 3}};
+    QTest::newRow("home, page up")
+        << QList<int>{Qt::Key_Right, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}
+        << QList<QPoint>{{1, 1}, {4, 1}, {4, 3}, {1, 3}, {1, 1}};
+    QTest::newRow("letters do not move") << QList<int>{Qt::Key_A, Qt::Key_Z} << QList<QPoint>{};
+}
+
+void TestPlatform::gridKeysFromAFreshGrid() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<QPoint>, selected);
+    StringGrid grid(5, 4);
+    grid.setCells(1, 1, QStringLiteral("a"));
+    grid.resize(400, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QSignalSpy spy(&grid, &StringGrid::selectCell);
+    for (int k : keys)
+        QTest::keyClick(&grid, static_cast<Qt::Key>(k));
+    QCOMPARE(spy.count(), selected.size());
+    for (int i = 0; i < selected.size(); ++i)
+        QCOMPARE(QPoint(spy.at(i).at(0).toInt(), spy.at(i).at(1).toInt()), selected.at(i));
+    if (!selected.isEmpty())
+        QCOMPARE(QPoint(grid.currentColumn(), grid.currentRow()), selected.last());
+}
+
+void TestPlatform::gridFinishEditingStoresTypedText() {
+    StringGrid grid(3, 3);
+    grid.setEditable(true);
+    grid.setCells(1, 1, QStringLiteral("71"));
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentCell(1, 1);
+    grid.editItem(grid.item(1, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(1, 1)));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    QCOMPARE(grid.cells(1, 1), QStringLiteral("71")); // not stored while the editor is open
+    grid.finishEditing();
+    QCOMPARE(grid.cells(1, 1), QStringLiteral("12"));
+    QVERIFY(!grid.indexWidget(grid.model()->index(1, 1)));
 }
 
 void TestPlatform::serialDropsBytesFromBeforeOpen() {
