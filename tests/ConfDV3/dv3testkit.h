@@ -3,12 +3,12 @@
 #include "cp1251.h"
 #include "dv3form.h"
 #include "dv3profile.h"
-#include "fakecomport.h"
-#include "scriptedprompter.h"
-#include <QAction>
-#include <QFile>
+#include "formrig.h"
 #include <QtTest>
 #include <memory>
+
+using support::readFile;
+using support::writeFile;
 
 // One DV3 window on a fake port with a scripted prompter, as the tests drive it.
 struct Dv3Bench {
@@ -34,9 +34,7 @@ struct Dv3Bench {
     ZoneColumnGrid* grid() const { return form->zoneGrid(); }
     QComboBox* account() const { return form->accountBox(); }
 
-    void click(int col, int row) {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellCenter(col, row));
-    }
+    void click(int col, int row) { support::clickCell(grid(), col, row); }
     // Moves onto the cell; the pointer first leaves for the next cell, since a move to where
     // the pointer already is delivers nothing.
     void hover(int col, int row) {
@@ -75,16 +73,6 @@ inline QByteArray dv3File(const QList<int>& pairs, const QByteArray& sig = dv3Si
                               static_cast<quint8>(pairs[i + 1]))
                    .toByteArray();
     return out;
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The 17 frames of the factory settings (number 01, every loop on with normally closed

@@ -289,7 +289,7 @@ void TestDv3Form::saveFile() {
     QCOMPARE(b.prompter.saveDialogs[0].filter,
              QStringLiteral("Файлы конфигурации ППК|*.vsg|Все файлы|*.*"));
     QCOMPARE(b.prompter.saveDialogs[0].defaultExt, QStringLiteral("*.vsg"));
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readFile(path);
     QCOMPARE(bytes.size(), 108);
     QCOMPARE(bytes, dv3Signature() + frames);
     QVERIFY(b.prompter.boxes.isEmpty());
@@ -355,7 +355,7 @@ void TestDv3Form::load() {
         expected[l.section(QLatin1Char('='), 0, 0).toInt()] = l.section(QLatin1Char('='), 1);
 
     const QString path = m_dir.filePath(QStringLiteral("load.vsg"));
-    QVERIFY(writeBytes(path, dv3File(records)));
+    QVERIFY(writeFile(path, dv3File(records)));
     b.prompter.openAnswers.push_back(path);
     b.form->itemLoad()->trigger();
     QCOMPARE(b.prompter.openDialogs.size(), 1);
@@ -407,7 +407,7 @@ void TestDv3Form::badFile() {
     QString path = m_dir.filePath(
         QStringLiteral("bad_%1.vsg").arg(QString::fromLatin1(QTest::currentDataTag())));
     if (kind == QLatin1String("bytes"))
-        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(writeFile(path, bytes));
     else if (kind == QLatin1String("dir"))
         QVERIFY(QDir().mkpath(path));
     b.form->loadFile(path);
@@ -423,7 +423,7 @@ void TestDv3Form::signatureBytesTwoAndThreeIgnored() {
     Dv3Bench b;
     QVERIFY(b.start());
     const QString path = m_dir.filePath(QStringLiteral("sig23.vsg"));
-    QVERIFY(writeBytes(path, dv3File({8, 5, 24, 0}, QByteArray::fromHex("D2C000004442"))));
+    QVERIFY(writeFile(path, dv3File({8, 5, 24, 0}, QByteArray::fromHex("D2C000004442"))));
     b.form->loadFile(path);
     QVERIFY(b.prompter.boxes.isEmpty());
     QCOMPARE(b.account()->currentText(), QStringLiteral("05"));
@@ -455,7 +455,7 @@ void TestDv3Form::saveLoadRoundTrip() {
     const QString again = m_dir.filePath(QStringLiteral("again.vsg"));
     c.prompter.saveAnswers.push_back(again);
     c.form->itemSaveClick();
-    QCOMPARE(readBytes(again), readBytes(path));
+    QCOMPARE(readFile(again), readFile(path));
 }
 
 void TestDv3Form::noNumberRefusesWriteAndSave() {
@@ -463,7 +463,7 @@ void TestDv3Form::noNumberRefusesWriteAndSave() {
     QVERIFY(b.start());
     b.connect();
     const QString path = m_dir.filePath(QStringLiteral("zero.vsg"));
-    QVERIFY(writeBytes(path, dv3File({8, 0})));
+    QVERIFY(writeFile(path, dv3File({8, 0})));
     b.form->loadFile(path);
     QCOMPARE(b.account()->currentText(), QString());
     b.port.sent.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // A communicator form on the test doubles, and helpers to reach its controls by name.
-#include "fakecomport.h"
+#include "formrig.h"
 #include "ltkform.h"
 #include "ltkprofile.h"
 #include "scriptedprompter.h"
@@ -31,10 +31,7 @@ struct LtkRig {
     }
 
     template <class T> T* get(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return support::control<T>(form.get(), name);
     }
     QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
     QCheckBox* box(const char* name) const { return get<QCheckBox>(name); }

@@ -4,10 +4,9 @@
 #include "ltkprofile.h"
 #include "ptyrig.h"
 #include "scriptedprompter.h"
+#include "settingssandbox.h"
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -21,12 +20,11 @@ private slots:
     void writeWithFlowControl();
 
 private:
-    QTemporaryDir m_dir;
+    support::SettingsSandbox m_settings;
 };
 
 void TestLtkEndToEnd::initTestCase() {
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    QVERIFY(m_settings.apply());
 }
 
 void TestLtkEndToEnd::writeWithFlowControl() {

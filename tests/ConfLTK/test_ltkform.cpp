@@ -2,6 +2,7 @@
 // message boxes. Expected frames and files are written out by hand.
 #include "ltkcodes.h"
 #include "ltkfixture.h"
+#include "settingssandbox.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +13,7 @@
 
 namespace {
 
-QByteArray hex(const char* h) {
-    return QByteArray::fromHex(QByteArray(h));
-}
+using support::hex;
 
 constexpr quint32 ErrorTopMost = 0x40010;
 
@@ -156,13 +155,13 @@ private slots:
     void offlineAndClose();
 
 private:
-    QTemporaryDir m_dir;
+    support::SettingsSandbox m_settings;
+    QTemporaryDir m_dir; // the files the tests save and load
 };
 
 void TestLtkForm::initTestCase() {
+    QVERIFY(m_settings.apply());
     QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
 }
 
 void TestLtkForm::init() {

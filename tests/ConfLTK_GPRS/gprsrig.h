@@ -1,55 +1,30 @@
 #pragma once
 // The LTK-GPRS form on a test port, driven through its real widgets, with the helpers the
 // data tables of the tests are written in.
-#include "fakecomport.h"
+#include "formrig.h"
 #include "gprsform.h"
 #include "gprspage.h"
-#include "scriptedprompter.h"
+#include "settingssandbox.h"
 #include "typetext.h"
-#include "widgets.h"
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <map>
-#include <memory>
 
 namespace gprstest {
 
-// "3B 03 00 02 4B E4 ..." -> bytes.
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
-}
+using support::hex;
+using support::isolateSettings;
+using support::records;
+using support::writeFile;
 
 // "ТАВРИG": the five capitals in code page 1251 and the Latin G, written out.
 inline QByteArray signature() {
     return hex("D2 C0 C2 D0 C8 47");
-}
-
-// A file body from "addr=data addr=data ..." (decimal address, hexadecimal data). The records
-// carry the write command and zero CRC bytes: a load never looks at either.
-inline QByteArray records(const QString& list) {
-    QByteArray out;
-    const QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& item : items) {
-        const QStringList kv = item.split(QLatin1Char('='));
-        const int addr = kv.value(0).toInt();
-        const int data = kv.value(1).toInt(nullptr, 16);
-        out += static_cast<char>(0x3B);
-        out += static_cast<char>(addr & 0xFF);
-        out += static_cast<char>((addr >> 8) & 0xFF);
-        out += static_cast<char>(data);
-        out += '\0';
-        out += '\0';
-    }
-    return out;
 }
 
 // Records of a text area: the codes of the Latin text from base on, then the terminator.
@@ -61,50 +36,13 @@ inline QString area(int base, const QString& text) {
     return s;
 }
 
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 inline const QString TL = QStringLiteral("Телефонная линия");
 inline const QString GSM = QStringLiteral("GSM - канал");
 inline const QString GPRS = QStringLiteral("GPRS - канал");
 
-// Settings of the test run stay in a folder of this process alone, so test programs running
-// side by side never see each other's values.
-inline void isolateSettings() {
-    static QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-}
+struct Rig : support::FormRig<GprsForm> {
+    explicit Rig(bool show = true) : FormRig(gprsProfile()) { open(show); }
 
-struct Rig {
-    ConfProfile profile = gprsProfile();
-    FakeComPort port;
-    ScriptedPrompter prompter;
-    std::unique_ptr<GprsForm> form;
-
-    explicit Rig(bool show = true) {
-        form = std::make_unique<GprsForm>(profile, port, prompter);
-        form->formCreate();
-        if (show) {
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        }
-        form->formShow();
-    }
-
-    template <class T> T* child(const QString& name) const {
-        T* w = form->findChild<T*>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
     QCheckBox* box(const QString& name) const { return child<QCheckBox>(name); }
     QLineEdit* edit(const QString& name) const { return child<QLineEdit>(name); }
     QComboBox* combo(int n) const { return child<QComboBox>(QStringLiteral("ComboCh%1").arg(n)); }
@@ -158,29 +96,11 @@ struct Rig {
         pick(3, GPRS);
     }
 
-    // The write list ItemWr builds now (the link is not connected: nothing is sent).
-    std::vector<DevFrame> build() {
-        form->itemWr()->trigger();
-        return form->writeList().records();
-    }
-    std::map<int, int> dataByAddress() {
-        std::map<int, int> m;
-        for (const DevFrame& f : build())
-            m[f.address()] = f.Data;
-        return m;
-    }
-
     void loadRecords(const QString& list) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("12ABltk4.vsg"));
         QVERIFY(writeFile(path, signature() + records(list)));
         form->loadFile(path);
-    }
-    QByteArray save(const QTemporaryDir& dir, const QString& name) {
-        const QString path = dir.filePath(name);
-        prompter.saveAnswers.push_back(path);
-        form->itemSave()->trigger();
-        return readAll(path);
     }
 };
 

@@ -4,8 +4,7 @@
 // real window through the real serial port class on a pseudo-terminal against the simulated
 // device.
 #include "gprsrig.h"
-#include "ptyrig.h"
-#include "pumpwait.h"
+#include "ptywindow.h"
 
 using namespace gprstest;
 
@@ -14,27 +13,9 @@ namespace {
 const QByteArray Poll = hex("23 01 01 01 B8 B2");
 const QByteArray Ack(1, char(ReplyAck));
 
-struct PtyRun {
-    explicit PtyRun(const FrameFaults& faults = {}) : rig(faults) {
-        PumpWait::setClosing(false);
-        form = std::make_unique<GprsForm>(profile, *rig.port, prompter);
-    }
-    ~PtyRun() { form.reset(); }
-
-    bool start() {
-        if (!rig.ok() || !form->formCreate())
-            return false;
-        form->show();
-        if (!form->formShow())
-            return false;
-        return PtyRig::waitFor([this] { return form->wrBtn()->isEnabled(); }, 3000);
-    }
+struct PtyRun : support::PtyWindow<GprsForm> {
+    explicit PtyRun(const FrameFaults& faults = {}) : PtyWindow(gprsProfile(), faults) {}
     template <class T> T* child(const QString& name) const { return form->findChild<T*>(name); }
-
-    ConfProfile profile = gprsProfile();
-    PtyRig rig;
-    ScriptedPrompter prompter;
-    std::unique_ptr<GprsForm> form;
 };
 
 // The typical configuration on a form of the pseudo-terminal run.

@@ -1,7 +1,7 @@
 // The GRN module configurator driven through its widgets: start, cell rules, in-place editors,
 // help line, checks, save and load, exit.
 #include "cp1251.h"
-#include "fakecomport.h"
+#include "formrig.h"
 #include "grnexpected.h"
 #include "grnform.h"
 #include "grnprofile.h"
@@ -43,14 +43,8 @@ struct Fixture {
         port.inject(QByteArray(1, char(ReplyAck)));
         port.sent.clear();
     }
-    void click(int col, int row) {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellCenter(col, row));
-    }
-    void moveMouse(QWidget* w, const QPoint& pos) {
-        QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    void click(int col, int row) { support::clickCell(grid(), col, row); }
+    static void moveMouse(QWidget* w, const QPoint& pos) { support::moveOver(w, pos); }
     QLineEdit* editor() { return form.cellDelegate()->editor(); }
     void selectModule(const QString& text) {
         form.editAccount()->setCurrentIndex(form.editAccount()->findText(text));
@@ -92,15 +86,8 @@ QByteArray frames(const QList<QPair<int, int>>& recs) {
     return l.toByteArray();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using support::readFile;
+using support::writeFile;
 
 int dataAt(const WriteList& list, quint16 addr) {
     for (const DevFrame& f : list.records())

@@ -1,110 +1,36 @@
 #pragma once
 // The four-zone panel form on a test port, driven through its real widgets, and a small
 // vocabulary of steps and checks that the data tables of the tests are written in.
-#include "fakecomport.h"
-#include "scriptedprompter.h"
+#include "formrig.h"
 #include "tav4form.h"
 #include "tav4profile.h"
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
-#include <memory>
 
 namespace tav4test {
 
-// "3B 03 00 02 4B E4 ..." -> bytes.
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
-}
+using support::hex;
+using support::records;
+using support::writeTemp;
 
 // The signature record "ТАВРИ4" in code page 1251, written out.
 inline QByteArray signature() {
     return hex("D2 C0 C2 D0 C8 34");
 }
 
-// A file body from "addr=data addr=data ..." (decimal address, hexadecimal data). The records
-// carry the write command and zero CRC bytes: a load never looks at either.
-inline QByteArray records(const QString& list, quint8 cmd = 0x3B) {
-    QByteArray out;
-    const QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& item : items) {
-        const QStringList kv = item.split(QLatin1Char('='));
-        const int addr = kv.value(0).toInt();
-        const int data = kv.value(1).toInt(nullptr, 16);
-        out += static_cast<char>(cmd);
-        out += static_cast<char>(addr & 0xFF);
-        out += static_cast<char>((addr >> 8) & 0xFF);
-        out += static_cast<char>(data);
-        out += '\0';
-        out += '\0';
-    }
-    return out;
-}
+struct Rig : support::FormRig<TA_Form> {
+    Rig() : FormRig(tav4Profile()) { open(); }
 
-inline QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Rig {
-    ConfProfile profile = tav4Profile();
-    FakeComPort port;
-    ScriptedPrompter prompter;
-    std::unique_ptr<TA_Form> form;
-
-    Rig() {
-        form = std::make_unique<TA_Form>(profile, port, prompter);
-        form->formCreate();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->formShow();
-    }
-
-    template <class T> T* child(const QString& name) const {
-        T* w = form->findChild<T*>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
     StringGrid* grid(const QString& name) const { return child<StringGrid>(name); }
 
-    // The write list that ItemWr builds now (the link is not connected: nothing is sent).
-    std::vector<DevFrame> build() {
-        form->itemWr()->trigger();
-        return form->writeList().records();
-    }
-    // address -> data of a write list built now.
-    std::map<int, int> dataByAddress() {
-        std::map<int, int> m;
-        for (const DevFrame& f : build())
-            m[f.address()] = f.Data;
-        return m;
-    }
-
     void clickCell(const QString& gridName, int col, int row) {
-        StringGrid* g = grid(gridName);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellCenter(col, row));
+        support::clickCell(grid(gridName), col, row);
     }
-    void moveOver(QWidget* w, const QPoint& pos) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    static void moveOver(QWidget* w, const QPoint& pos) { support::moveOver(w, pos); }
 
     // Loads a file made of the signature and the records of `list`.
     void loadRecords(const QString& list) {
@@ -112,14 +38,6 @@ struct Rig {
         const QString path =
             writeTemp(dir, QStringLiteral("Tv4_load.vsg"), signature() + records(list));
         form->loadFile(path);
-    }
-
-    // Saves through the menu command and its dialog; returns the file's bytes.
-    QByteArray save(const QTemporaryDir& dir, const QString& name) {
-        const QString path = dir.filePath(name);
-        prompter.saveAnswers.push_back(path);
-        form->itemSave()->trigger();
-        return readAll(path);
     }
 
     // One step of a table, "kind:arg:arg...":

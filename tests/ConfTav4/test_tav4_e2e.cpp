@@ -1,30 +1,17 @@
 // The four-zone panel configurator's real window writing through the real serial port class
 // on a pseudo-terminal to the simulated device: after the write the device memory holds the
 // form's write list, and the line carried the list's records plus record 0 once more.
-#include "ptyrig.h"
-#include "pumpwait.h"
+#include "ptywindow.h"
 #include "tav4rig.h"
 
 using namespace tav4test;
 
 namespace {
 
-struct Run {
-    explicit Run(const FrameFaults& faults = {}) : rig(faults) {
-        PumpWait::setClosing(false);
-        form = std::make_unique<TA_Form>(profile, *rig.port, prompter);
+struct Run : support::PtyWindow<TA_Form> {
+    explicit Run(const FrameFaults& faults = {}) : PtyWindow(tav4Profile(), faults) {
         QObject::connect(form->gauge(), &QProgressBar::valueChanged,
                          [this](int v) { gaugeMax = std::max(gaugeMax, v); });
-    }
-    ~Run() { form.reset(); }
-
-    bool start() {
-        if (!rig.ok() || !form->formCreate())
-            return false;
-        form->show();
-        if (!form->formShow())
-            return false;
-        return PtyRig::waitFor([this] { return form->wrBtn()->isEnabled(); }, 3000);
     }
     // The list the write button will build, taken by a save (the write frees its list).
     std::vector<DevFrame> expectedList(const QTemporaryDir& dir) {
@@ -46,10 +33,6 @@ struct Run {
         }
     }
 
-    ConfProfile profile = tav4Profile();
-    PtyRig rig;
-    ScriptedPrompter prompter;
-    std::unique_ptr<TA_Form> form;
     int gaugeMax = 0;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // The eight-zone panel configurator's real window with a test port and the scripted message
 // boxes, and small helpers that act on its controls as a user does.
-#include "fakecomport.h"
-#include "scriptedprompter.h"
+#include "formrig.h"
 #include "tav8form.h"
 #include "tav8profile.h"
 #include <QComboBox>
@@ -25,10 +24,7 @@ struct Tav8Fixture {
     }
 
     template <class T> T* get(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return support::control<T>(form.get(), name);
     }
     ZoneColumnGrid* zoneGrid() const { return get<ZoneColumnGrid>("ZoneGrid"); }
     ZoneColumnGrid* dvZoneGrid() const { return get<ZoneColumnGrid>("DVZoneGrid"); }
@@ -51,8 +47,7 @@ struct Tav8Fixture {
                 if (form->pageConfig()->widget(i)->isAncestorOf(grid))
                     page(i);
         }
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid->cellCenter(col, row));
+        support::clickCell(grid, col, row);
     }
     // The user selects an item and toggles its tick.
     static void tick(CheckListBox* list, int k, bool on) {

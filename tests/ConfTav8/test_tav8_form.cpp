@@ -2,13 +2,15 @@
 // the saved file byte for byte, the rules of the three pages, the load and bad files.
 #include "tav8fixture.h"
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
 
 using Pairs = QList<QPair<int, int>>;
+using support::hex;
+using support::readFile;
+using support::writeFile;
 
 // CRC-16 (polynomial 0x1021, start 0, no reflection), written out here so the expected bytes
 // do not come from the code under test.
@@ -28,10 +30,6 @@ QByteArray frameBytes(int addr, int data) {
     const quint16 c = crc(f);
     f.append(char(c >> 8)).append(char(c & 0xFF));
     return f;
-}
-
-QByteArray hexBytes(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
 }
 
 // The records of the factory settings with nothing connected, worked out from the address
@@ -74,7 +72,7 @@ QByteArray bodyOf(const Pairs& p) {
     return b;
 }
 
-const QByteArray Signature = hexBytes("D2C0C2D0C838"); // "ТАВРИ8" in code page 1251
+const QByteArray Signature = hex("D2C0C2D0C838"); // "ТАВРИ8" in code page 1251
 
 void compareList(const WriteList& w, const Pairs& expected) {
     QCOMPARE(w.count(), int(expected.size()));
@@ -87,18 +85,6 @@ void compareList(const WriteList& w, const Pairs& expected) {
                                  .arg(QString::fromLatin1(got.toHex(' ')))
                                  .arg(QString::fromLatin1(want.toHex(' ')))));
     }
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // DB-03 connected with zone 2 off and zone 5 normally open; ГРН-02 with AND and the
@@ -163,7 +149,7 @@ private:
     QByteArray save(Tav8Fixture& f, const char* name) const {
         f.prompter.saveAnswers.push_back(path(name));
         f.form->itemSaveClick();
-        return readAll(path(name));
+        return readFile(path(name));
     }
     QTemporaryDir m_dir;
 };
@@ -235,8 +221,8 @@ void TestTav8Form::offlineExitLeavesThePort() {
 void TestTav8Form::factoryFileByteForByte() {
     Tav8Fixture f;
     // Spot checks of the hand-made frames against values computed elsewhere.
-    QCOMPARE(frameBytes(3, 2), hexBytes("3B0300024BE4"));
-    QCOMPARE(frameBytes(671, 1), hexBytes("3B9F020110BD"));
+    QCOMPARE(frameBytes(3, 2), hex("3B0300024BE4"));
+    QCOMPARE(frameBytes(671, 1), hex("3B9F020110BD"));
 
     const QByteArray file = save(f, "Tv8_factory.vsg");
     QCOMPARE(f.prompter.saveDialogs.size(), 1);
@@ -247,21 +233,21 @@ void TestTav8Form::factoryFileByteForByte() {
     QCOMPARE(file, Signature + bodyOf(factoryPairs()));
     // A few whole frames as literals.
     const auto rec = [&](int i) { return file.mid(6 + 6 * i, 6); };
-    QCOMPARE(rec(0), hexBytes("3B0300024BE4"));
-    QCOMPARE(rec(1), hexBytes("3B0E000209B5"));
-    QCOMPARE(rec(2), hexBytes("3B570099FB38"));
-    QCOMPARE(rec(3), hexBytes("3B2801013E81"));
-    QCOMPARE(rec(7), hexBytes("3B290080BB29"));
-    QCOMPARE(rec(8), hexBytes("3B2A00430B56"));
-    QCOMPARE(rec(10), hexBytes("3BF800FF66F5"));
-    QCOMPARE(rec(32), hexBytes("3B690148CDF1"));
-    QCOMPARE(rec(33), hexBytes("3B8102FF460E"));
-    QCOMPARE(rec(48), hexBytes("3B0002848598"));
-    QCOMPARE(rec(175), hexBytes("3B7F028471A1"));
-    QCOMPARE(rec(176), hexBytes("3B9002FF325D"));
-    QCOMPARE(rec(205), hexBytes("3BFE0303AF95"));
-    QCOMPARE(rec(206), hexBytes("3B1000C829D1"));
-    QCOMPARE(rec(213), hexBytes("3B1700C8AC41"));
+    QCOMPARE(rec(0), hex("3B0300024BE4"));
+    QCOMPARE(rec(1), hex("3B0E000209B5"));
+    QCOMPARE(rec(2), hex("3B570099FB38"));
+    QCOMPARE(rec(3), hex("3B2801013E81"));
+    QCOMPARE(rec(7), hex("3B290080BB29"));
+    QCOMPARE(rec(8), hex("3B2A00430B56"));
+    QCOMPARE(rec(10), hex("3BF800FF66F5"));
+    QCOMPARE(rec(32), hex("3B690148CDF1"));
+    QCOMPARE(rec(33), hex("3B8102FF460E"));
+    QCOMPARE(rec(48), hex("3B0002848598"));
+    QCOMPARE(rec(175), hex("3B7F028471A1"));
+    QCOMPARE(rec(176), hex("3B9002FF325D"));
+    QCOMPARE(rec(205), hex("3BFE0303AF95"));
+    QCOMPARE(rec(206), hex("3B1000C829D1"));
+    QCOMPARE(rec(213), hex("3B1700C8AC41"));
     QVERIFY(f.prompter.boxes.isEmpty());
     // The write button builds the same list (nothing goes out without a link).
     f.form->itemWrClick();
@@ -291,12 +277,12 @@ void TestTav8Form::writeListWithExpanderAndModule() {
     f.form->itemWrClick();
     QCOMPARE(f.form->pageConfig()->currentIndex(), 0); // "Записать" shows the general page
     compareList(f.form->writeList(), want);
-    QCOMPARE(f.form->writeList().at(35).toByteArray(), hexBytes("3B83020126BF"));
-    QCOMPARE(f.form->writeList().at(72).toByteArray(), hexBytes("3B1802846F5A"));
-    QCOMPARE(f.form->writeList().at(73).toByteArray(), hexBytes("3B1902008966"));
-    QCOMPARE(f.form->writeList().at(206).toByteArray(), hexBytes("3B200300E163"));
-    QCOMPARE(f.form->writeList().at(207).toByteArray(), hexBytes("3B21031F358D"));
-    QCOMPARE(f.form->writeList().at(221).toByteArray(), hexBytes("3B2F03FFD3A2"));
+    QCOMPARE(f.form->writeList().at(35).toByteArray(), hex("3B83020126BF"));
+    QCOMPARE(f.form->writeList().at(72).toByteArray(), hex("3B1802846F5A"));
+    QCOMPARE(f.form->writeList().at(73).toByteArray(), hex("3B1902008966"));
+    QCOMPARE(f.form->writeList().at(206).toByteArray(), hex("3B200300E163"));
+    QCOMPARE(f.form->writeList().at(207).toByteArray(), hex("3B21031F358D"));
+    QCOMPARE(f.form->writeList().at(221).toByteArray(), hex("3B2F03FFD3A2"));
 }
 
 void TestTav8Form::setDefaultsCascade_data() {
@@ -964,13 +950,11 @@ void TestTav8Form::badFilesChangeNothing_data() {
     const QString fmt = QStringLiteral("Нарушен формат файла конфигурации!");
     const QString cap = QStringLiteral("Загрузка конфигурации");
     const QByteArray body = bodyOf(factoryPairs());
-    QTest::newRow("four-zone panel file")
-        << (hexBytes("D2C0C2D0C834") + body) << false << fmt << cap;
-    QTest::newRow("last signature byte")
-        << (hexBytes("D2C0C2D0C839") + body) << false << fmt << cap;
+    QTest::newRow("four-zone panel file") << (hex("D2C0C2D0C834") + body) << false << fmt << cap;
+    QTest::newRow("last signature byte") << (hex("D2C0C2D0C839") + body) << false << fmt << cap;
     QTest::newRow("odd length") << (Signature + body + QByteArray(5, '\x3B')) << false << QString()
                                 << cap;
-    QTest::newRow("shorter than a record") << hexBytes("D2C0C2") << false << QString() << cap;
+    QTest::newRow("shorter than a record") << hex("D2C0C2") << false << QString() << cap;
     QTest::newRow("empty") << QByteArray() << false << QString() << cap;
     QTest::newRow("directory") << QByteArray() << true << QString() << cap;
     QByteArray noise(6 * 300, '\0');
