@@ -90,12 +90,6 @@ void TA_Form::onFormCreate() {
         m_grnOnGrid->setCells(g, 0, moduleHeader(g));
         m_grnGrid->setCells(g, 1, GrnNone);
     }
-
-    // Each grid starts with its first cell current, so the arrow keys move on from there (and
-    // the rule of the cell moved onto runs) before any cell has been clicked. Making a cell
-    // current from code runs no rule.
-    for (StringGrid* grid : {m_zoneGrid, m_grnGrid, m_grnOnGrid})
-        grid->setCurrentCell(1, 1);
 }
 
 void TA_Form::setDefaults() {

@@ -145,9 +145,14 @@ void StringGrid::leaveEvent(QEvent* e) {
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* e) {
-    const int oldCol = currentColumn();
-    const int oldRow = currentRow();
-    int col = oldCol, row = oldRow;
+    int col = currentColumn();
+    int row = currentRow();
+    // A grid's cursor stands on its first selectable cell until it is moved; Qt puts it on
+    // no cell or on the fixed corner, so moves start from that first cell instead.
+    if (col < m_fixedCols || row < m_fixedRows) {
+        col = m_fixedCols;
+        row = m_fixedRows;
+    }
     switch (e->key()) {
     case Qt::Key_Left:
         --col;
@@ -176,12 +181,6 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
     default:
         QTableWidget::keyPressEvent(e);
         return;
-    }
-    // From no cell or a fixed one (where Qt puts the cursor when the grid first gets the
-    // focus), any move goes to the first cell that can be selected.
-    if (oldCol < m_fixedCols || oldRow < m_fixedRows) {
-        col = m_fixedCols;
-        row = m_fixedRows;
     }
     if (col < m_fixedCols || row < m_fixedRows || col >= columnCount() || row >= rowCount()) {
         e->accept();

@@ -13,7 +13,8 @@ class QGridLayout;
 // headers. selectCell fires for every mouse press on a non-fixed cell (also the current one,
 // so a second click toggles again) and for keyboard moves onto a cell (arrows, Home, End,
 // Page Up, Page Down; Tab leaves the grid); mouseMoveCell reports the cell under the mouse
-// (-1, -1 outside the cells). A move from no cell or a fixed one goes to the first cell.
+// (-1, -1 outside the cells). Keyboard moves start from the first selectable cell until the
+// cursor has been put on one.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 public:

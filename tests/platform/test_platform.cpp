@@ -157,14 +157,18 @@ void TestPlatform::gridKeyboardMoves() {
 void TestPlatform::gridKeysFromAFreshGrid_data() {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QList<QPoint>>("selected"); // (col, row) of each selectCell, in order
-    QTest::newRow("down from the corner") << QList<int>{Qt::Key_Down} << QList<QPoint>{{1, 1}};
+    // The cursor of a fresh grid stands on the first selectable cell (1, 1).
+    QTest::newRow("down") << QList<int>{Qt::Key_Down} << QList<QPoint>{{1, 2}};
     QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down}
-                                << QList<QPoint>{{1, 1}, {1, 2}};
-    QTest::newRow("end, page down") << QList<int>{Qt::Key_Right, Qt::Key_End, Qt::Key_PageDown}
-                                    << QList<QPoint>{{1, 1}, {4, 1}, {4, 3}};
+                                << QList<QPoint>{{1, 2}, {1, 3}};
+    QTest::newRow("right") << QList<int>{Qt::Key_Right} << QList<QPoint>{{2, 1}};
+    QTest::newRow("up and left stay off the fixed cells")
+        << QList<int>{Qt::Key_Up, Qt::Key_Left} << QList<QPoint>{};
+    QTest::newRow("end, page down")
+        << QList<int>{Qt::Key_End, Qt::Key_PageDown} << QList<QPoint>{{4, 1}, {4, 3}};
     QTest::newRow("home, page up")
-        << QList<int>{Qt::Key_Right, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}
-        << QList<QPoint>{{1, 1}, {4, 1}, {4, 3}, {1, 3}, {1, 1}};
+        << QList<int>{Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}
+        << QList<QPoint>{{4, 1}, {4, 3}, {1, 3}, {1, 1}};
     QTest::newRow("letters do not move") << QList<int>{Qt::Key_A, Qt::Key_Z} << QList<QPoint>{};
 }
 
