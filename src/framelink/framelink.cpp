@@ -51,6 +51,9 @@ void FrameLink::firstPoll() {
 }
 
 void FrameLink::closePort() {
+    // Closed because the program ends: the watchdog may still expire before the event loop
+    // stops, and must not open the port again.
+    m_noReopen = true;
     m_writeTimer.stop();
     m_port.close();
 }

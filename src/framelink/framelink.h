@@ -28,7 +28,6 @@ public:
               WriteList& list, QObject* parent = nullptr);
 
     // Opens the port and creates the watchdog; on failure goes offline after the question.
-    // Returns false when the user chose not to go on (the close question has been asked).
     void openAtCreate();
     // Opens the port once more (for the programs that check it when shown); false on failure.
     bool ensureOpen();
@@ -38,6 +37,7 @@ public:
     void startWrite();
     // Resets the byte counter; done by every build of a write list.
     void resetSentBytes() { m_sentBytes = 0; }
+    // Closes the port for good (the program ends); the watchdog no longer reopens it.
     void closePort();
 
     bool offline() const { return m_offline; }
@@ -77,7 +77,7 @@ private:
     bool m_offline = false;
     bool m_connected = false;
     bool m_writing = false;
-    bool m_noReopen = false; // the port was closed on purpose (wrong device type)
+    bool m_noReopen = false; // the port was closed on purpose (wrong device type, exit)
     int m_recIndex = 0;
     int m_sentBytes = 0;
     int m_totalBytes = 0;

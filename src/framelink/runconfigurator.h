@@ -7,6 +7,16 @@
 #include <QApplication>
 #include <QScreen>
 
+// The single-instance check: takes the profile's instance name, or shows the second-start
+// message and returns false when another program holds it.
+inline bool claimInstance(InstanceLock& lock, Prompter& prompter, const ConfProfile& profile) {
+    if (lock.tryAcquire())
+        return true;
+    prompter.message(QStringLiteral("Приложение уже загружено"),
+                     QStringLiteral("Повторный запуск приложения"), profile.errorFlags);
+    return false;
+}
+
 // Program start of a configurator: the single-instance check, the title, the window with its
 // creation and first showing, the message loop.
 template <class Form> int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
@@ -14,11 +24,8 @@ template <class Form> int runConfigurator(int argc, char** argv, const ConfProfi
     QApplication::setApplicationName(profile.title);
     QtPrompter prompter;
     InstanceLock lock(profile.mutexName);
-    if (!lock.tryAcquire()) {
-        prompter.message(QStringLiteral("Приложение уже загружено"),
-                         QStringLiteral("Повторный запуск приложения"), profile.errorFlags);
+    if (!claimInstance(lock, prompter, profile))
         return 0;
-    }
     SerialComPort port([&prompter] { return prompter.choosePort(); });
     Form form(profile, port, prompter);
     prompter.setParent(&form);

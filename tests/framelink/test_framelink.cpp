@@ -1,6 +1,7 @@
 #include "fakecomport.h"
 #include "instancelock.h"
 #include "pumpwait.h"
+#include "runconfigurator.h"
 #include "scriptedprompter.h"
 #include "testform.h"
 #include <QAction>
@@ -66,6 +67,7 @@ private slots:
     void latchedItemWr();
     void deferredFirstFrame();
     void closeQuestion();
+    void confirmedExitNeverReopensPort();
     void saveWritesExactBytes();
     void failedSaveKeepsFileAndNextWriteGoesToDevice();
     void failedCheckKeepsExistingFile();
@@ -73,6 +75,8 @@ private slots:
     void loadBadFiles_data();
     void loadBadFiles();
     void instanceLock();
+    void secondStartRefused_data();
+    void secondStartRefused();
 };
 
 void TestFrameLink::startSendsPollAndArmsWatchdog() {
@@ -458,6 +462,22 @@ void TestFrameLink::closeQuestion() {
     PumpWait::setClosing(false);
 }
 
+void TestFrameLink::confirmedExitNeverReopensPort() {
+    Rig r; // connected and polling: the watchdog is armed
+    QVERIFY(r.port.timerTriggerArmed(r.lt()));
+    r.prompter.answer(MsgResult::Yes);
+    QVERIFY(r.form->close());
+    QVERIFY(!r.port.isOpen());
+    // The watchdog may still expire before the event loop ends: the port stays closed.
+    r.port.sent.clear();
+    if (r.port.timerTriggerArmed(r.lt()))
+        r.port.fire(r.lt());
+    QCOMPARE(r.port.reopenCalls, 0);
+    QVERIFY(!r.port.isOpen());
+    QCOMPARE(r.port.sent, QByteArray());
+    PumpWait::setClosing(false);
+}
+
 void TestFrameLink::saveWritesExactBytes() {
     Rig r;
     QTemporaryDir dir;
@@ -577,6 +597,33 @@ void TestFrameLink::instanceLock() {
     QVERIFY(!b.tryAcquire());
     a.reset();
     QVERIFY(b.tryAcquire());
+}
+
+void TestFrameLink::secondStartRefused_data() {
+    QTest::addColumn<quint32>("errorFlags");
+    QTest::newRow("top-most error") << 0x40010u;
+    QTest::newRow("plain error") << 0x10u;
+}
+
+void TestFrameLink::secondStartRefused() {
+    QFETCH(quint32, errorFlags);
+    ConfProfile p = TestForm::profile();
+    p.mutexName = QStringLiteral("TestStart_%1").arg(QCoreApplication::applicationPid());
+    p.errorFlags = errorFlags;
+    ScriptedPrompter pr;
+    auto running = std::make_unique<InstanceLock>(p.mutexName);
+    QVERIFY(claimInstance(*running, pr, p));
+    QVERIFY(pr.boxes.isEmpty());
+    InstanceLock second(p.mutexName);
+    QVERIFY(!claimInstance(second, pr, p));
+    QCOMPARE(pr.boxes.size(), 1);
+    QCOMPARE(pr.boxes[0].text, QStringLiteral("Приложение уже загружено"));
+    QCOMPARE(pr.boxes[0].caption, QStringLiteral("Повторный запуск приложения"));
+    QCOMPARE(pr.boxes[0].flags, errorFlags);
+    // Once the running program has ended, a start goes ahead without a message.
+    running.reset();
+    QVERIFY(claimInstance(second, pr, p));
+    QCOMPARE(pr.boxes.size(), 1);
 }
 
 QTEST_MAIN(TestFrameLink)
