@@ -12,13 +12,8 @@ ConfProfile dv3Profile() {
     p.signature.bytes = toCp1251(QStringLiteral("ТАВ_DB"));
     p.openFilter = QStringLiteral("Файлы конфигурации DB|D*_*.vsg|Все файлы|*.*");
     p.saveFilter = QStringLiteral("Файлы конфигурации ППК|*.vsg|Все файлы|*.*");
-    p.defaultExt = QStringLiteral("*.vsg");
     // The save preset is made from the expander number each time (DV3Form::prepareSave).
-    p.savePreset.clear();
 
-    p.watchdogTicks = 2;
-    p.firstPollTicks = 2;
-    p.buttonSendsFirstFrame = true;
     // The menu item starts disabled; the first answer of the device enables it for good.
     p.itemWrLatches = true;
     p.itemWrEnabledAtStart = false;

@@ -1,6 +1,7 @@
 #include "gprsform.h"
 #include "cp1251.h"
 #include "gprspage.h"
+#include "ltkprofilebase.h"
 #include "numbers.h"
 #include "widgets.h"
 #include <QBoxLayout>
@@ -13,25 +14,18 @@
 #include <QVBoxLayout>
 
 ConfProfile gprsProfile() {
-    ConfProfile p;
-    p.mutexName = QStringLiteral("Davi03_RoverEviz");
+    ConfProfile p = ltkProfileBase();
     p.title = QStringLiteral("Таврис ЛТК_GPRS");
     p.caption = QStringLiteral("Конфигуратор ЛТК - GPRS (07.07.14)");
     // The five capitals of the LTK signature and the Latin letter G.
     p.signature.bytes = toCp1251(QStringLiteral("ТАВРИG"));
     p.openFilter = QStringLiteral("Файлы конфигурации ППК|*ltk*.vsg|Все файлы|*.*");
     p.saveFilter = p.openFilter;
-    p.defaultExt = QStringLiteral("*.vsg");
-    p.badSignatureText = QStringLiteral("Файл конфигурации не для этого устройства!");
-    p.badSignatureCaption = QStringLiteral("Загрузка конфигурации");
-    p.port.softwareFlowControl = true;
     // The device answers the poll more slowly than the panels: 5 ticks of watchdog after the
     // first poll's 2, and the answer to the poll in flight starts a write.
     p.watchdogTicks = 5;
     p.firstPollTicks = 2;
     p.buttonSendsFirstFrame = false;
-    p.setDefaultsInCreate = false;
-    p.closePortWhenOffline = false;
     return p;
 }
 

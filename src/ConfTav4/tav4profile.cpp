@@ -12,7 +12,6 @@ ConfProfile tav4Profile() {
     p.signature.bytes = toCp1251(QStringLiteral("ТАВРИ4"));
     p.openFilter = QStringLiteral("Файлы конфигурации Таврис-04|*4_*.vsg|Все файлы|*.*");
     p.saveFilter = QStringLiteral("Файлы конфигурации ППК|*4*.vsg|Все файлы|*.*");
-    p.defaultExt = QStringLiteral("*.vsg");
     p.savePreset = QStringLiteral("Tv4_");
 
     // The link, the offline mode and the message flags are those of the profile's defaults,

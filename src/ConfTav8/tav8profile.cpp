@@ -12,7 +12,6 @@ ConfProfile tav8Profile() {
     p.signature.bytes = toCp1251(QStringLiteral("ТАВРИ8"));
     p.openFilter = QStringLiteral("Файлы конфигурации Таврис-08|*8_*.vsg|Все файлы|*.*");
     p.saveFilter = QStringLiteral("Файлы конфигурации ППК|*.vsg|Все файлы|*.*");
-    p.defaultExt = QStringLiteral("*.vsg");
     p.savePreset = QStringLiteral("Tv8_");
 
     // In offline mode the port is not touched at exit.
