@@ -26,12 +26,13 @@ public:
         replyAt = clock.nsecsElapsed();
         bytesSinceReply = 0;
     }
-    void putChar(quint8 c) override {
-        SerialComPort::putChar(c);
+    bool putChar(quint8 c) override {
+        const bool ok = SerialComPort::putChar(c);
         if (replyAt >= 0 && ++bytesSinceReply == DevFrame::Size) {
             own.push_back(clock.nsecsElapsed() - replyAt);
             replyAt = -1;
         }
+        return ok;
     }
 };
 

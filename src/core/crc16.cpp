@@ -1,4 +1,5 @@
 #include "crc16.h"
+#include <QByteArrayView>
 
 quint16 Crc16(const quint8* buffer, qint32 count) {
     quint16 crc = 0;
@@ -17,4 +18,14 @@ quint16 Crc16(const quint8* buffer, qint32 count) {
 quint16 Crc16(const QByteArray& bytes) {
     return Crc16(reinterpret_cast<const quint8*>(bytes.constData()),
                  static_cast<qint32>(bytes.size()));
+}
+
+quint16 BlockCrc(const quint8* buffer, qint32 count) {
+    if (count <= 0)
+        return BlockCrc(QByteArray());
+    return qChecksum(QByteArrayView(buffer, count), Qt::ChecksumIso3309);
+}
+
+quint16 BlockCrc(const QByteArray& bytes) {
+    return qChecksum(QByteArrayView(bytes), Qt::ChecksumIso3309);
 }

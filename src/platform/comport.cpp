@@ -4,9 +4,11 @@
 ComPort::ComPort(QObject* parent) : QObject(parent) {}
 ComPort::~ComPort() = default;
 
-void ComPort::putBlock(const QByteArray& bytes) {
+bool ComPort::putBlock(const QByteArray& bytes) {
+    bool ok = true;
     for (const char c : bytes)
-        putChar(static_cast<quint8>(c));
+        ok = putChar(static_cast<quint8>(c)) && ok;
+    return ok;
 }
 
 int ComPort::addTimerTrigger() {
@@ -32,4 +34,17 @@ void ComPort::setTimerTrigger(int handle, int ticks, bool enable) {
 bool ComPort::timerTriggerArmed(int handle) const {
     const auto it = m_triggers.find(handle);
     return it != m_triggers.end() && it->second->isActive();
+}
+
+void ComPort::removeAllTriggers() {
+    for (auto& [handle, timer] : m_triggers) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_triggers.clear();
+}
+
+void ComPort::disarmAllTriggers() {
+    for (auto& [handle, timer] : m_triggers)
+        timer->stop();
 }

@@ -21,7 +21,13 @@ public:
         qint32 baudRate = 19200;
         bool softwareFlowControl = false;
         int bufferSize = 4096;
+        // The modem lines set after opening (ignored where the line has none).
+        bool dtr = true;
+        bool rts = true;
     };
+
+    // Trigger periods given in seconds, in ticks: seconds * 1675 div 92 (about 18.2 a second).
+    static constexpr int Secs2Ticks(int seconds) { return seconds * 1675 / 92; }
 
     explicit ComPort(QObject* parent = nullptr);
     ~ComPort() override;
@@ -40,8 +46,10 @@ public:
 
     // Free space of the output buffer (0 while closed).
     virtual int outFree() const = 0;
-    virtual void putChar(quint8 c) = 0;
-    virtual void putBlock(const QByteArray& bytes);
+    // Queue bytes for the line. False when they could not be queued: the port is closed, the
+    // line was lost, or the driver refused them.
+    virtual bool putChar(quint8 c) = 0;
+    virtual bool putBlock(const QByteArray& bytes);
     // Number of received bytes not yet taken, and the next of them (-1 when none).
     virtual int charReady() const = 0;
     virtual int getChar() = 0;
@@ -49,10 +57,13 @@ public:
     // pushed to the line first.
     virtual void delayTicks(int ticks) = 0;
 
-    // Timer triggers: one-shot countdowns identified by handles.
+    // Timer triggers: one-shot countdowns identified by handles. close() disarms them all
+    // (they stay usable after a new open); a line lost by itself leaves them running.
     virtual int addTimerTrigger();
     virtual void setTimerTrigger(int handle, int ticks, bool enable);
     virtual bool timerTriggerArmed(int handle) const;
+    // Removes every trigger; their handles are no longer recognised.
+    virtual void removeAllTriggers();
 
 signals:
     // Bytes have arrived; count is the number waiting.
@@ -63,6 +74,9 @@ signals:
     void lost(const QString& reason);
 
 protected:
+    // Stops every trigger's countdown (for close()).
+    void disarmAllTriggers();
+
     Settings m_settings;
 
 private:

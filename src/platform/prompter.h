@@ -42,6 +42,11 @@ public:
 
     // The serial port to open, or nothing when the user cancels.
     virtual std::optional<QString> choosePort() = 0;
+
+    // An input box with a caption, a prompt and the text it starts with: the text as the user
+    // left it on OK, nothing on Cancel.
+    virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                            const QString& value) = 0;
 };
 
 // What a flag word asks of a message box, decoded in one place.

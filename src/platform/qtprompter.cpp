@@ -2,6 +2,7 @@
 #include "portdialog.h"
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -106,4 +107,18 @@ std::optional<QString> QtPrompter::saveFile(const FileDialog& d) {
 
 std::optional<QString> QtPrompter::choosePort() {
     return PortDialog::choose(m_parent);
+}
+
+std::optional<QString> QtPrompter::inputBox(const QString& caption, const QString& prompt,
+                                            const QString& value) {
+    QInputDialog dlg(m_parent);
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(value);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Отмена"));
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
 }

@@ -13,6 +13,8 @@ public:
     std::optional<QString> openFile(const FileDialog& d) override;
     std::optional<QString> saveFile(const FileDialog& d) override;
     std::optional<QString> choosePort() override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                    const QString& value) override;
 
 private:
     QWidget* m_parent;

@@ -49,8 +49,8 @@ bool SerialComPort::openNamed(const QString& name) {
     m_in.clear();
     m_inPos = 0;
     // Pseudo-terminals and some adapters do not support the modem lines; that is no failure.
-    m_port.setDataTerminalReady(true);
-    m_port.setRequestToSend(true);
+    m_port.setDataTerminalReady(m_settings.dtr);
+    m_port.setRequestToSend(m_settings.rts);
     m_port.clearError();
     return true;
 }
@@ -60,6 +60,7 @@ void SerialComPort::close() {
         m_port.close();
     m_in.clear();
     m_inPos = 0;
+    disarmAllTriggers();
 }
 
 bool SerialComPort::isOpen() const {
@@ -74,16 +75,17 @@ int SerialComPort::outFree() const {
     return free > 0 ? static_cast<int>(free) : 0;
 }
 
-void SerialComPort::putChar(quint8 c) {
+bool SerialComPort::putChar(quint8 c) {
     if (!m_port.isOpen())
-        return;
+        return false;
     const char b = static_cast<char>(c);
-    m_port.write(&b, 1);
+    return m_port.write(&b, 1) == 1;
 }
 
-void SerialComPort::putBlock(const QByteArray& bytes) {
-    if (m_port.isOpen())
-        m_port.write(bytes);
+bool SerialComPort::putBlock(const QByteArray& bytes) {
+    if (!m_port.isOpen())
+        return false;
+    return m_port.write(bytes) == bytes.size();
 }
 
 int SerialComPort::charReady() const {

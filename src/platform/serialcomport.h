@@ -3,7 +3,7 @@
 #include <QSerialPort>
 
 // ComPort over QSerialPort. The port is chosen by a callback (the port dialog in the programs,
-// a fixed path in tests), 8 data bits, no parity, 1 stop bit, DTR and RTS on.
+// a fixed path in tests), 8 data bits, no parity, 1 stop bit, DTR and RTS as the settings say.
 class SerialComPort : public ComPort {
     Q_OBJECT
 public:
@@ -17,8 +17,8 @@ public:
     bool isOpen() const override;
     QString portName() const override { return m_name; }
     int outFree() const override;
-    void putChar(quint8 c) override;
-    void putBlock(const QByteArray& bytes) override;
+    bool putChar(quint8 c) override;
+    bool putBlock(const QByteArray& bytes) override;
     int charReady() const override;
     int getChar() override;
     void delayTicks(int ticks) override;

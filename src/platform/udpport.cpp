@@ -10,8 +10,14 @@ bool UdpPort::setLocalPort(quint16 port) {
     if (m_socket.state() != QAbstractSocket::UnconnectedState)
         m_socket.close();
     // IPv4 only: binding to Any would report IPv4 senders as mapped IPv6 addresses that do
-    // not compare equal to the device's address.
-    return m_socket.bind(QHostAddress::AnyIPv4, port);
+    // not compare equal to the device's address. Shared, so that a socket on one address of
+    // the same port (a device on this machine) can bind beside it.
+    return m_socket.bind(QHostAddress::AnyIPv4, port,
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+}
+
+void UdpPort::close() {
+    m_socket.close();
 }
 
 quint16 UdpPort::localPort() const {

@@ -11,6 +11,8 @@ class TestCore : public QObject {
 private slots:
     void crc_data();
     void crc();
+    void blockCrc_data();
+    void blockCrc();
     void frames_data();
     void frames();
     void writeListOrderAndClear();
@@ -43,6 +45,30 @@ void TestCore::crc() {
     QFETCH(int, count);
     QFETCH(int, crc);
     QCOMPARE(int(Crc16(reinterpret_cast<const quint8*>(bytes.constData()), count)), crc);
+}
+
+void TestCore::blockCrc_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("crc");
+    QTest::newRow("digits 1-9") << QByteArray("123456789") << 0x906E;
+    QTest::newRow("empty") << QByteArray() << 0x0000;
+    // An empty channel slot with device number 1234: 117 bytes, all zero but bytes 2 and 3.
+    QByteArray slot(117, '\0');
+    slot[2] = char(0x34);
+    slot[3] = char(0x12);
+    QTest::newRow("empty slot 1234") << slot << 0xC821;
+}
+
+void TestCore::blockCrc() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, crc);
+    QCOMPARE(int(BlockCrc(bytes)), crc);
+    QCOMPARE(int(BlockCrc(reinterpret_cast<const quint8*>(bytes.constData()),
+                          static_cast<qint32>(bytes.size()))),
+             crc);
+    // It is not the frame CRC.
+    if (!bytes.isEmpty())
+        QVERIFY(BlockCrc(bytes) != Crc16(bytes));
 }
 
 void TestCore::frames_data() {

@@ -1,12 +1,17 @@
+#include "fakecomport.h"
 #include "portdialog.h"
 #include "prompter.h"
 #include "ptyrig.h"
+#include "qtprompter.h"
 #include "udpport.h"
 #include "widgets.h"
+#include "windowtimer.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QNetworkDatagram>
 #include <QPoint>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,6 +36,13 @@ private slots:
     void serialDeliversBurstsAndSurvivesHangUp();
     void serialTriggersCountTicks();
     void udpLoopbackAndSenders();
+    void udpSharesItsPortWithADeviceAddress();
+    void serialSendFailsAndCloseStopsTriggers();
+    void fakePortCloseAndTriggerRemoval();
+    void secs2Ticks_data();
+    void secs2Ticks();
+    void windowTimerEnableDoesNotRestart();
+    void inputBoxOkAndCancel();
 };
 
 void TestPlatform::msgFlags_data() {
@@ -247,7 +259,11 @@ void TestPlatform::serialDeliversBurstsAndSurvivesHangUp() {
     QVERIFY(lost <= 1);
     if (lost == 1)
         QVERIFY(!rig.port->isOpen());
-    rig.port->putChar(0x23); // harmless on a closed or broken line
+    // A send on a broken line is harmless and reported as failed.
+    PtyRig::waitFor([&] { return !rig.port->isOpen(); }, 1000);
+    QVERIFY(!rig.port->isOpen());
+    QVERIFY(!rig.port->putChar(0x23));
+    QVERIFY(!rig.port->putBlock(QByteArray::fromHex("23010101")));
 }
 
 void TestPlatform::serialTriggersCountTicks() {
@@ -286,6 +302,169 @@ void TestPlatform::udpLoopbackAndSenders() {
     QCOMPARE(from, QHostAddress(QHostAddress::LocalHost));
     UdpPort unset;
     QVERIFY(!unset.send("x"));
+}
+
+void TestPlatform::udpSharesItsPortWithADeviceAddress() {
+    // The configurator binds every IPv4 interface on port P; a device on this machine binds
+    // 127.0.0.2 on the same port, sharing it. Each gets what is sent to its address, and each
+    // sees the other's address and port as the sender.
+    constexpr quint16 P = 47151;
+    UdpPort pc;
+    QVERIFY2(pc.setLocalPort(P), qPrintable(pc.errorString()));
+    QUdpSocket dev;
+    QVERIFY2(dev.bind(QHostAddress(QStringLiteral("127.0.0.2")), P,
+                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint),
+             qPrintable(dev.errorString()));
+    QHostAddress from;
+    quint16 fromPort = 0;
+    QByteArray got;
+    QObject::connect(&pc, &UdpPort::datagramReceived, [&](int, const QHostAddress& s, quint16 sp) {
+        got = pc.lastDatagram();
+        from = s;
+        fromPort = sp;
+    });
+    pc.setRemote(QHostAddress(QStringLiteral("127.0.0.2")), P);
+    QVERIFY(pc.send("AT+CONFIG"));
+    QVERIFY(PtyRig::waitFor([&] { return dev.hasPendingDatagrams(); }, 3000));
+    const QNetworkDatagram d = dev.receiveDatagram();
+    QCOMPARE(d.data(), QByteArray("AT+CONFIG"));
+    QCOMPARE(d.senderPort(), int(P));
+    QCOMPARE(dev.writeDatagram("OK", d.senderAddress(), P), qint64(2));
+    QVERIFY(PtyRig::waitFor([&] { return !got.isEmpty(); }, 3000));
+    QCOMPARE(got, QByteArray("OK"));
+    QCOMPARE(from, QHostAddress(QStringLiteral("127.0.0.2")));
+    QCOMPARE(fromPort, P);
+
+    // A port that another program holds without sharing cannot be bound, with a reason.
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress::AnyIPv4, P + 1, QAbstractSocket::DontShareAddress));
+    UdpPort second;
+    QVERIFY(!second.setLocalPort(P + 1));
+    QVERIFY(!second.errorString().isEmpty());
+    QVERIFY(!second.isBound());
+}
+
+void TestPlatform::serialSendFailsAndCloseStopsTriggers() {
+    PtyRig rig;
+    ComPort::Settings s;
+    s.baudRate = 115200;
+    s.dtr = false;
+    s.rts = false;
+    rig.port->setSettings(s);
+    QVERIFY(!rig.port->putBlock("x")); // not open yet
+    QVERIFY(rig.port->open());
+    QVERIFY(rig.port->putBlock(QByteArray::fromHex("23010101")));
+    const int a = rig.port->addTimerTrigger();
+    const int b = rig.port->addTimerTrigger();
+    QSignalSpy spy(rig.port.get(), &ComPort::triggerTimer);
+    rig.port->setTimerTrigger(a, 1, true);
+    rig.port->setTimerTrigger(b, 2, true);
+    rig.port->close();
+    QVERIFY(!rig.port->timerTriggerArmed(a));
+    QVERIFY(!rig.port->timerTriggerArmed(b));
+    QVERIFY(!spy.wait(250));
+    QVERIFY(!rig.port->putChar(0x21));
+    // The triggers work again after a new open; removed ones are gone for good.
+    QVERIFY(rig.port->reopen());
+    rig.port->setTimerTrigger(a, 1, true);
+    QVERIFY(spy.wait(1000));
+    QCOMPARE(spy.at(0).at(0).toInt(), a);
+    rig.port->setTimerTrigger(b, 1, true);
+    rig.port->removeAllTriggers();
+    QVERIFY(!rig.port->timerTriggerArmed(b));
+    rig.port->setTimerTrigger(b, 1, true);
+    QVERIFY(!rig.port->timerTriggerArmed(b));
+    QVERIFY(!spy.wait(200));
+    QVERIFY(rig.port->addTimerTrigger() > b); // handles are never reused
+}
+
+void TestPlatform::fakePortCloseAndTriggerRemoval() {
+    FakeComPort port;
+    QVERIFY(port.open());
+    const int h = port.addTimerTrigger();
+    port.setTimerTrigger(h, 10, true);
+    port.close();
+    QVERIFY(!port.fire(h));
+    QVERIFY(!port.putChar(1));
+    QVERIFY(port.open());
+    port.setTimerTrigger(h, 10, true);
+    port.loseLine(); // a lost line leaves the triggers running
+    QVERIFY(port.timerTriggerArmed(h));
+    QVERIFY(!port.putBlock("ab"));
+    port.removeAllTriggers();
+    QVERIFY(!port.fire(h));
+    QVERIFY(port.open());
+    port.failSends = true;
+    QVERIFY(!port.putBlock("ab"));
+    port.failSends = false;
+    QVERIFY(port.putBlock(QByteArray::fromHex("2301010121000000ff")));
+    QCOMPARE(port.takeFrames(4),
+             (QList<QByteArray>{QByteArray::fromHex("23010101"), QByteArray::fromHex("21000000")}));
+}
+
+void TestPlatform::secs2Ticks_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("1 s") << 1 << 18;
+    QTest::newRow("3 s") << 3 << 54;
+    QTest::newRow("5 s") << 5 << 91;
+    QTest::newRow("10 s") << 10 << 182;
+    QTest::newRow("30 s") << 30 << 546;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void TestPlatform::secs2Ticks() {
+    QFETCH(int, seconds);
+    QFETCH(int, ticks);
+    QCOMPARE(ComPort::Secs2Ticks(seconds), ticks);
+}
+
+void TestPlatform::windowTimerEnableDoesNotRestart() {
+    WindowTimer t(300);
+    QSignalSpy spy(&t, &WindowTimer::timeout);
+    QElapsedTimer clock;
+    clock.start();
+    t.setEnabled(true);
+    // Switched on again half-way: the period still ends 300 ms after the first switch-on.
+    QTest::qWait(150);
+    t.setEnabled(true);
+    QVERIFY(spy.wait(1000));
+    const qint64 first = clock.elapsed();
+    QVERIFY2(first < 420, qPrintable(QString::number(first)));
+    QVERIFY(t.enabled());
+    QVERIFY(spy.wait(1000)); // it repeats
+    t.setEnabled(false);
+    QVERIFY(!t.enabled());
+    const int n = int(spy.count());
+    QTest::qWait(400);
+    QCOMPARE(int(spy.count()), n);
+}
+
+void TestPlatform::inputBoxOkAndCancel() {
+    QtPrompter p;
+    QString seen;
+    const auto drive = [&](const QByteArray& keys, bool accept) {
+        QTimer::singleShot(0, [&, keys, accept] {
+            auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            seen = dlg->windowTitle() + QLatin1Char('|') + dlg->labelText() + QLatin1Char('|') +
+                   dlg->textValue();
+            auto* edit = dlg->findChild<QLineEdit*>();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(keys));
+            QTest::keyClick(edit, accept ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+    drive("10.0.0.7", true);
+    const auto typed =
+        p.inputBox(QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"),
+                   QStringLiteral("192.168.1.249"));
+    QCOMPARE(seen, QStringLiteral("Работа по ЛВС|Введите IP-адрес ППК|192.168.1.249"));
+    QCOMPARE(typed, std::optional<QString>(QStringLiteral("10.0.0.7")));
+    drive("1.2.3.4", false);
+    QCOMPARE(p.inputBox(QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("v")),
+             std::optional<QString>());
 }
 
 QTEST_MAIN(TestPlatform)

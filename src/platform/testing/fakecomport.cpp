@@ -15,11 +15,15 @@ bool FakeComPort::reopen() {
 void FakeComPort::close() {
     ++closeCalls;
     m_open = false;
+    for (auto& [handle, ticks] : m_armed)
+        ticks = 0;
 }
 
-void FakeComPort::putChar(quint8 c) {
-    if (m_open)
-        sent.append(static_cast<char>(c));
+bool FakeComPort::putChar(quint8 c) {
+    if (!m_open || failSends)
+        return false;
+    sent.append(static_cast<char>(c));
+    return true;
 }
 
 int FakeComPort::getChar() {
@@ -50,6 +54,10 @@ int FakeComPort::armedTicks(int handle) const {
     return it == m_armed.end() ? 0 : it->second;
 }
 
+void FakeComPort::removeAllTriggers() {
+    m_armed.clear();
+}
+
 void FakeComPort::inject(const QByteArray& bytes) {
     m_in += bytes;
     emit triggerAvail(static_cast<int>(m_in.size()));
@@ -69,10 +77,10 @@ void FakeComPort::loseLine() {
     emit lost(QStringLiteral("device removed"));
 }
 
-QList<QByteArray> FakeComPort::takeFrames() {
+QList<QByteArray> FakeComPort::takeFrames(int frameSize) {
     QList<QByteArray> out;
-    for (int i = 0; i + 6 <= sent.size(); i += 6)
-        out << sent.mid(i, 6);
+    for (int i = 0; i + frameSize <= sent.size(); i += frameSize)
+        out << sent.mid(i, frameSize);
     sent.clear();
     return out;
 }

@@ -14,8 +14,9 @@ public:
     int openCalls = 0;
     int reopenCalls = 0;
     int closeCalls = 0;
-    int delayedTicks = 0; // sum of busy delays
-    QByteArray sent;      // every byte put on the line
+    int delayedTicks = 0;   // sum of busy delays
+    bool failSends = false; // every send fails (a driver refusing bytes)
+    QByteArray sent;        // every byte put on the line
 
     bool open() override;
     bool reopen() override;
@@ -23,7 +24,7 @@ public:
     bool isOpen() const override { return m_open; }
     QString portName() const override { return QStringLiteral("/dev/fake"); }
     int outFree() const override { return m_open ? outFreeValue : 0; }
-    void putChar(quint8 c) override;
+    bool putChar(quint8 c) override;
     int charReady() const override { return static_cast<int>(m_in.size()); }
     int getChar() override;
     void delayTicks(int ticks) override { delayedTicks += ticks; }
@@ -31,17 +32,18 @@ public:
     int addTimerTrigger() override;
     void setTimerTrigger(int handle, int ticks, bool enable) override;
     bool timerTriggerArmed(int handle) const override;
+    void removeAllTriggers() override;
     int armedTicks(int handle) const; // ticks of the last arming, 0 when disarmed
 
     // Puts bytes into the input and delivers the event at once (as the queued call would).
     void inject(const QByteArray& bytes);
     // Fires an armed trigger; returns false when it was not armed.
     bool fire(int handle);
-    // Simulates the adapter going away.
+    // Simulates the adapter going away: the port closes by itself, the triggers keep running.
     void loseLine();
 
-    // Frames sent, split at 6 bytes; takes them from `sent`.
-    QList<QByteArray> takeFrames();
+    // Frames sent, split at frameSize bytes; takes them from `sent`.
+    QList<QByteArray> takeFrames(int frameSize = 6);
 
 private:
     bool m_open = false;

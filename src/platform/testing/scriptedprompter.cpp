@@ -40,3 +40,9 @@ std::optional<QString> ScriptedPrompter::choosePort() {
     ++portDialogs;
     return takeFront(portAnswers);
 }
+
+std::optional<QString> ScriptedPrompter::inputBox(const QString& caption, const QString& prompt,
+                                                  const QString& value) {
+    inputs << Input{caption, prompt, value};
+    return takeFront(inputAnswers);
+}

@@ -19,6 +19,14 @@ public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> portAnswers;
+    // Input boxes as shown, and the answers they get (nothing: Cancel; none queued: Cancel).
+    struct Input {
+        QString caption;
+        QString prompt;
+        QString value;
+    };
+    QList<Input> inputs;
+    std::deque<std::optional<QString>> inputAnswers;
     QList<FileDialog> openDialogs;
     QList<FileDialog> saveDialogs;
     int portDialogs = 0;
@@ -29,6 +37,8 @@ public:
     std::optional<QString> openFile(const FileDialog& d) override;
     std::optional<QString> saveFile(const FileDialog& d) override;
     std::optional<QString> choosePort() override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                    const QString& value) override;
 
     void answer(MsgResult r) { answers.push_back(r); }
     void clear() { boxes.clear(); }
