@@ -13,8 +13,10 @@
 // SerialComPort that opens it. For end-to-end tests of the configurators.
 class PtyRig {
 public:
-    explicit PtyRig(const FrameFaults& faults = {}, int replyDelayMs = 1) {
-        m_dev = new PtyDevice(faults);
+    explicit PtyRig(const FrameFaults& faults = {}, int replyDelayMs = 1)
+        : PtyRig(std::make_unique<FrameDevice>(faults), replyDelayMs) {}
+    explicit PtyRig(std::unique_ptr<ByteDevice> device, int replyDelayMs = 0) {
+        m_dev = new PtyDevice(std::move(device));
         m_dev->setReplyDelayMs(replyDelayMs);
         m_dev->moveToThread(&m_thread);
         m_thread.start();
@@ -36,7 +38,7 @@ public:
     bool ok() const { return m_ok; }
     QString path() const { return m_dev->slavePath(); }
     PtyDevice& device() { return *m_dev; }
-    FrameDevice snapshot() const { return m_dev->snapshot(); }
+    template <class D = FrameDevice> D snapshot() const { return m_dev->snapshot<D>(); }
 
     // Runs the event loop until cond() holds or ms have passed; returns cond(). A real event
     // loop (not QTest::qWait, which sleeps between its rounds) so events are handled as soon

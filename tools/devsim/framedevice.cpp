@@ -17,6 +17,13 @@ QByteArray FrameDevice::feed(const QByteArray& bytes) {
     return out;
 }
 
+QList<QByteArray> FrameDevice::receive(const QByteArray& bytes) {
+    const QByteArray reply = feed(bytes);
+    if (reply.isEmpty())
+        return {};
+    return {reply};
+}
+
 QByteArray FrameDevice::handleFrame(const DevFrame& f) {
     ++m_frames;
     if (m_faults.silentAfter > 0 && m_frames > m_faults.silentAfter)

@@ -1,4 +1,5 @@
 #pragma once
+#include "bytedevice.h"
 #include "devframe.h"
 #include <QByteArray>
 #include <QtGlobal>
@@ -20,7 +21,7 @@ struct FrameFaults {
 // answers each complete frame with one reply byte and stores written bytes in its memory.
 // Faults can be asked for: they make the device answer the way a faulty or foreign device
 // would.
-class FrameDevice {
+class FrameDevice : public ByteDevice {
 public:
     using Faults = FrameFaults;
 
@@ -28,19 +29,26 @@ public:
 
     // Feeds received bytes; returns the bytes to send back.
     QByteArray feed(const QByteArray& bytes);
+    // The replies to one arrival go out together, as one write.
+    QList<QByteArray> receive(const QByteArray& bytes) override;
+    std::unique_ptr<ByteDevice> clone() const override {
+        return std::make_unique<FrameDevice>(*this);
+    }
 
     const std::array<quint8, 65536>& memory() const { return m_memory; }
     // Addresses written at least once, in the order of their first write.
     const std::vector<quint16>& writtenAddresses() const { return m_order; }
     bool written(quint16 addr) const { return m_written[addr]; }
-    int framesReceived() const { return m_frames; }
+    int framesReceived() const override { return m_frames; }
     int writeFrames() const { return m_writeFrames; }
     int polls() const { return m_polls; }
-    bool hangupDue() const { return m_faults.hangupAfter > 0 && m_frames >= m_faults.hangupAfter; }
+    bool hangupDue() const override {
+        return m_faults.hangupAfter > 0 && m_frames >= m_faults.hangupAfter;
+    }
     // Every write frame in order of arrival.
     const std::vector<DevFrame>& writeLog() const { return m_log; }
     // Text dump of the written addresses: "address data" in hexadecimal, one per line.
-    QByteArray dump() const;
+    QByteArray dump() const override;
 
 private:
     QByteArray handleFrame(const DevFrame& f);

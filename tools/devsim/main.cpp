@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     auto dump = [&] {
-        const QByteArray text = dev.snapshot().dump();
+        const QByteArray text = dev.dump();
         if (p.isSet(dumpTo)) {
             QFile out(p.value(dumpTo));
             if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 PtyDevice::PtyDevice(const FrameDevice::Faults& faults, QObject* parent)
-    : QObject(parent), m_device(faults) {}
+    : PtyDevice(std::make_unique<FrameDevice>(faults), parent) {}
+
+PtyDevice::PtyDevice(std::unique_ptr<ByteDevice> device, QObject* parent)
+    : QObject(parent), m_device(std::move(device)) {}
 
 PtyDevice::~PtyDevice() {
     delete m_notifier;
@@ -53,23 +56,25 @@ void PtyDevice::onReadable() {
         const ssize_t n = ::read(m_master, buf, sizeof buf);
         if (n <= 0)
             break;
-        QByteArray reply;
+        QList<QByteArray> replies;
         int frames = 0;
         bool hang = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
-            const int before = m_device.framesReceived();
-            reply = m_device.feed(QByteArray(buf, static_cast<int>(n)));
-            frames = m_device.framesReceived() - before;
+            const int before = m_device->framesReceived();
+            replies = m_device->receive(QByteArray(buf, static_cast<int>(n)));
+            frames = m_device->framesReceived() - before;
             if (frames > 0 && m_lastReplyUs >= 0)
                 m_turnarounds.push_back(m_clock.nsecsElapsed() / 1000 - m_lastReplyUs);
-            hang = m_device.hangupDue();
+            hang = m_device->hangupDue();
         }
         if (hang) {
             hangUp();
             return;
         }
-        if (!reply.isEmpty() && !m_silent) {
+        for (const QByteArray& reply : std::as_const(replies)) {
+            if (reply.isEmpty() || m_silent)
+                continue;
             if (m_replyDelayMs > 0)
                 QThread::msleep(static_cast<unsigned long>(m_replyDelayMs));
             {
@@ -98,9 +103,14 @@ void PtyDevice::hangUp() {
     m_slaveKeep = -1;
 }
 
-FrameDevice PtyDevice::snapshot() const {
+void PtyDevice::withDevice(const std::function<void(ByteDevice&)>& f) {
     std::lock_guard<std::mutex> g(m_mutex);
-    return m_device;
+    f(*m_device);
+}
+
+QByteArray PtyDevice::dump() const {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_device->dump();
 }
 
 std::vector<qint64> PtyDevice::turnarounds() const {

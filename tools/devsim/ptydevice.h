@@ -1,20 +1,24 @@
 #pragma once
+#include "bytedevice.h"
 #include "framedevice.h"
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QSocketNotifier;
 
-// Plays a FrameDevice on a pseudo-terminal: the configurator opens slavePath() as its serial
-// port. Can run in a thread of its own; the accessors lock.
+// Plays a device on a pseudo-terminal: the configurator opens slavePath() as its serial
+// port. The device is any ByteDevice (a frame-link device unless told otherwise). Can run in a
+// thread of its own; the accessors lock.
 class PtyDevice : public QObject {
     Q_OBJECT
 public:
     explicit PtyDevice(const FrameDevice::Faults& faults = {}, QObject* parent = nullptr);
+    explicit PtyDevice(std::unique_ptr<ByteDevice> device, QObject* parent = nullptr);
     ~PtyDevice() override;
 
     // Opens the pseudo-terminal; false (with the reason in error()) when it fails.
@@ -26,7 +30,14 @@ public:
     // A silent device reads what it is sent and answers nothing (call in the device's thread).
     void setSilent(bool silent) { m_silent = silent; }
 
-    FrameDevice snapshot() const;
+    // A copy of the device as it stands (D is the device's own class).
+    template <class D = FrameDevice> D snapshot() const {
+        std::lock_guard<std::mutex> g(m_mutex);
+        return dynamic_cast<const D&>(*m_device);
+    }
+    // Runs f on the device under the lock (to change its faults while it runs).
+    void withDevice(const std::function<void(ByteDevice&)>& f);
+    QByteArray dump() const;
     // Microseconds from each reply written to the end of the frame that followed it.
     std::vector<qint64> turnarounds() const;
     bool hungUp() const;
@@ -39,7 +50,7 @@ private:
     void hangUp();
 
     mutable std::mutex m_mutex;
-    FrameDevice m_device;
+    std::unique_ptr<ByteDevice> m_device;
     int m_master = -1;
     int m_slaveKeep = -1; // held open so that the master sees no hang-up between opens
     QString m_slavePath;
