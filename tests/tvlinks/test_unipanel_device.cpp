@@ -276,7 +276,7 @@ private slots:
 
         UniPanelDevice dev(faultsWith([](UniPanelDevice::Faults& f) {
             f.junkMessage = 1;
-            f.foreignMessage = 2;
+            f.otherPortMessage = 2;
             f.armedItem = 3;
         }));
         const auto junk = dev.feedDatagram(UdpPoll);
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(junk[2].bytes, hex("01"));
         const auto foreign = dev.feedDatagram(UdpPoll);
         QCOMPARE(foreign.size(), size_t(1));
-        QCOMPARE(foreign[0].route, Out::Foreign);
+        QCOMPARE(foreign[0].route, Out::OtherPort);
         dev.feedDatagram(Header);
         dev.feedDatagram(pcBlock(1, QByteArray(128, 1)));
         dev.feedDatagram(pcBlock(2, QByteArray(128, 2)));

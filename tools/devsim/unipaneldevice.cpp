@@ -1,5 +1,6 @@
 #include "unipaneldevice.h"
 #include "crc16.h"
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -103,9 +104,12 @@ void UniPanelDevice::decorate(std::vector<Out>& out, bool udp) {
         out.front().pauseMs += m_faults.pauseMs;
     if (!udp)
         return;
-    if (m_faults.foreignMessage == m_messages)
-        for (Out& o : out)
-            o.route = Out::Foreign;
+    for (Out& o : out) {
+        if (m_faults.otherAddressMessage == m_messages)
+            o.route = Out::OtherAddress;
+        if (m_faults.otherPortMessage == m_messages)
+            o.route = Out::OtherPort;
+    }
     if (m_faults.junkMessage == m_messages) {
         QByteArray sixteen(16, '\0');
         for (int i = 0; i < 16; ++i)
@@ -323,5 +327,30 @@ QByteArray UniPanelDevice::dump() const {
     for (int a = 1; a <= ImageSize; ++a)
         out += QByteArray::number(a, 16).rightJustified(4, '0') + ' ' +
                QByteArray::number(at(a), 16).rightJustified(2, '0') + '\n';
+    return out;
+}
+
+QList<QByteArray> UniPanelSerial::receive(const QByteArray& bytes) {
+    QList<QByteArray> out;
+    for (const UniPanelDevice::Out& o : panel.feedSerial(bytes)) {
+        // A pause holds the line before the answer; the pieces of a split frame go out in
+        // writes of their own.
+        if (o.pauseMs > 0 && out.isEmpty())
+            QThread::msleep(static_cast<unsigned long>(o.pauseMs));
+        out << o.bytes;
+    }
+    return out;
+}
+
+QList<DatagramDevice::Out> UniPanelUdp::receive(const QByteArray& datagram) {
+    QList<Out> out;
+    int delay = 0;
+    for (const UniPanelDevice::Out& o : panel.feedDatagram(datagram)) {
+        delay += o.pauseMs;
+        const Out::Via via = o.route == UniPanelDevice::Out::OtherAddress ? Out::OtherAddress
+                             : o.route == UniPanelDevice::Out::OtherPort  ? Out::OtherPort
+                                                                          : Out::Self;
+        out << Out{o.bytes, delay, via};
+    }
     return out;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "bytedevice.h"
+#include "udpharness.h"
 #include <QByteArray>
 #include <QtGlobal>
 #include <array>
@@ -28,9 +30,10 @@ struct UniPanelFaults {
     int oversizedItem = 0;          // UDP: read block k sent as a 200-byte datagram
     int repeatItem = 0;             // UDP: read block k sent twice
     int skipItem = 0;               // UDP: read block k left out, k + 1 sent in its place
-    int junkMessage = 0;    // UDP: a 16-byte and a junk datagram before the answer to message k
-    int foreignMessage = 0; // UDP: the answer to message k from another port and address
-    int pauseMessage = 0;   // wait pauseMs before the answer to message k
+    int junkMessage = 0; // UDP: a 16-byte and a junk datagram before the answer to message k
+    int otherAddressMessage = 0; // UDP: the answer to message k from another address
+    int otherPortMessage = 0;    // UDP: the answer to message k from another port
+    int pauseMessage = 0;        // wait pauseMs before the answer to message k
     int pauseMs = 0;
 };
 
@@ -47,7 +50,7 @@ public:
 
     // One piece of output: written (or sent) as it stands, after pauseMs.
     struct Out {
-        enum Route { Normal, Foreign };
+        enum Route { Normal, OtherAddress, OtherPort };
         QByteArray bytes;
         int pauseMs = 0;
         Route route = Normal;
@@ -110,4 +113,30 @@ private:
         m_failLeft = -1, m_badCrcLeft = -1, m_badAddrLeft = -1, m_armedLeft = -1;
     bool m_repeatDone = false;
     bool m_skipDone = false;
+};
+
+// The panel on the serial line, for PtyDevice.
+class UniPanelSerial : public ByteDevice {
+public:
+    explicit UniPanelSerial(const UniPanelFaults& f = {}) : panel(f) {}
+    QList<QByteArray> receive(const QByteArray& bytes) override;
+    int framesReceived() const override { return panel.messages(); }
+    bool hangupDue() const override { return panel.hangupDue(); }
+    QByteArray dump() const override { return panel.dump(); }
+    std::unique_ptr<ByteDevice> clone() const override {
+        return std::make_unique<UniPanelSerial>(*this);
+    }
+    UniPanelDevice panel;
+};
+
+// The panel on its UDP port, for UdpHarness.
+class UniPanelUdp : public DatagramDevice {
+public:
+    explicit UniPanelUdp(const UniPanelFaults& f = {}) : panel(f) {}
+    QList<Out> receive(const QByteArray& datagram) override;
+    QByteArray dump() const override { return panel.dump(); }
+    std::unique_ptr<DatagramDevice> clone() const override {
+        return std::make_unique<UniPanelUdp>(*this);
+    }
+    UniPanelDevice panel;
 };
