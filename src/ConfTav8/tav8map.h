@@ -43,7 +43,7 @@ struct LoadOp {
         // The changes of the general page, value for value those of the shared decode.
         Channels = General::Channels,   // a = the bits: 0 CheckTLF, 1 CheckGSM, 2 CheckGPRS
         RstSensor = General::RstSensor, // a = seconds
-        Period = General::Period,       // a = minutes
+        Period = General::Period,       // a = 5-second units
         SysCode = General::SysCode,     // a = row 1..7, b = column 1..2, text = the code
         CodeTest = General::CodeTest,   // text
         Bell = General::Bell,           // a = BellGroup index

@@ -205,6 +205,8 @@ void ConfiguratorWindow::itemWrClick() {
 void ConfiguratorWindow::finishCellEdits() {
     for (StringGrid* g : findChildren<StringGrid*>())
         g->finishEditing();
+    for (SpinEdit* s : findChildren<SpinEdit*>())
+        s->commit();
 }
 
 void ConfiguratorWindow::itemDefaultClick() {

@@ -104,8 +104,9 @@ protected:
 
 private:
     bool formCloseQuery();
-    // Open cell editors keep what is typed until they close; every command that reads or sets
-    // the form takes their text into the cells first, so what is shown is what is written.
+    // Open cell editors and spin edits keep what is typed until editing ends; every command
+    // that reads or sets the form takes their text into the cells and values first, so what is
+    // shown is what is written.
     void finishCellEdits();
     void writeSaveFile();
 

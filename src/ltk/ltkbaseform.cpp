@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -63,10 +62,6 @@ LtkBaseForm::LtkBaseForm(const ConfProfile& profile, const LtkVariant& variant, 
     connect(groupProtGSM, &RadioGroup::indexChanged, this,
             [this](int i) { gsmProtocolChanged(i); });
     connect(pinCheck, &QCheckBox::toggled, this, &LtkBaseForm::pinCheckClick);
-    // Every change of the text, typed or set, is clamped (the spin box itself reports only
-    // texts it accepts, so the edit inside it is watched).
-    if (auto* le = editTestGSM->findChild<QLineEdit*>())
-        connect(le, &QLineEdit::textChanged, this, &LtkBaseForm::editTestGsmChange);
 }
 
 LtkBaseForm::~LtkBaseForm() = default;
@@ -209,6 +204,9 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     lbTestTL =
         makeLabel(QStringLiteral("LbTestTL"), QStringLiteral("Период теста ЛТК,  мин"), sheetCh);
     editTestTL = makeSpin(QStringLiteral("EditTestTL"), 10, 5460, 10, 0, sheetCh);
+    // A loaded period that is no whole number of minutes is kept: two decimals hold every
+    // count of 5-second units exactly.
+    editTestTL->setFractionDigits(2);
     editTestTL->setValue(1440);
     testForm->addRow(lbTestTL, editTestTL);
     chLay->addLayout(testForm);
@@ -268,6 +266,8 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     pgsmt = makeEdit(QStringLiteral("PGSMT"), 15, sheetGSM);
     installKeyFilter(pgsmt, &isGsmKey);
     installDeviceTextGuard(pgsmt);
+    // The period is kept within 120 to 6000 seconds when editing ends (SpinEdit), not at each
+    // keystroke, so the caret stays where the user types.
     editTestGSM = makeSpin(QStringLiteral("EditTestGSM"), 120, 6000, 60, 0, sheetGSM);
     if (auto* le = editTestGSM->findChild<QLineEdit*>())
         le->setMaxLength(4);
@@ -405,20 +405,6 @@ void LtkBaseForm::pinCheckClick(bool checked) {
         pinCod->setText(defaultPin());
         pinCod->setFocus();
     }
-}
-
-void LtkBaseForm::editTestGsmChange() {
-    auto* le = editTestGSM->findChild<QLineEdit*>();
-    if (!le)
-        return;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(le->text().trimmed(), &ok);
-    if (!ok)
-        return;
-    if (v > editTestGSM->maximum())
-        editTestGSM->setValue(editTestGSM->maximum());
-    else if (v < editTestGSM->minimum())
-        editTestGSM->setValue(editTestGSM->minimum());
 }
 
 // ---- write ----

@@ -18,8 +18,9 @@
 //   Rules run by the base            ModeGroupClick -> modeChanged(mode) (default:
 //                                    applyModeLayout), GroupProtokolClick ->
 //                                    lineProtocolChanged(item), GroupProtGSMClick ->
-//                                    gsmProtocolChanged(item), PinCheckClick,
-//                                    EditTestGSMChange, the key filters, upper case of
+//                                    gsmProtocolChanged(item), PinCheckClick, the key
+//                                    filters (EditTestGSM keeps within its bounds as every
+//                                    SpinEdit does when editing ends), upper case of
 //                                    EditAccount, the character guard of the number edits
 //   Helpers for the programs         applyModeLayout(mode), setTabShown(tabs, page, on),
 //                                    tabShown(tabs, page), showError(text, caption) (the
@@ -185,7 +186,6 @@ private:
     void buildGeneralPage(const LtkVariant& v);
     void buildChannelPages(const LtkVariant& v);
     void pinCheckClick(bool checked);
-    void editTestGsmChange();
     // The three numbers of a channel at base, base + 16, base + 32; with the channel's box
     // checked, at least one must be given, else the message and the channel's page.
     bool addChannelNumbers(WriteList& out, quint16 base, const std::array<QLineEdit*, 3>& edits,

@@ -68,7 +68,7 @@ GeneralDecode decodeGeneral(const std::vector<DevFrame>& records, int pos) {
         if (pos + 1 >= size)
             return {1, std::nullopt};
         const int units = records[static_cast<size_t>(pos + 1)].Data * 256 + data;
-        return {2, L{L::Period, static_cast<int>(roundHalfEven(units * 5.0 / 60.0)), 0, {}}};
+        return {2, L{L::Period, units, 0, {}}};
     }
     case AddrCodeTest:
         return one(L::CodeTest, 0, 0, hex2(data));

@@ -91,7 +91,7 @@ struct GeneralLoad {
     enum Kind {
         Channels,  // a = the bits: 0 CheckTLF, 1 CheckGSM, 2 CheckGPRS
         RstSensor, // a = seconds
-        Period,    // a = minutes, not yet kept within the edit's range
+        Period,    // a = the period in 5-second units, as stored
         SysCode,   // a = row 1..7, b = column 1..2, text = the code
         CodeTest,  // text
         Bell,      // a = BellGroup index

@@ -85,6 +85,8 @@ PanelGeneralPage::PanelGeneralPage(ConfiguratorWindow& window, const PanelPageOp
     tl->addWidget(new QLabel(QStringLiteral("Период"), test));
     m_periodTestEdit = new SpinEdit(options.periodMinimum, PanelMap::PeriodMaxMinutes, 10, 0, test);
     m_periodTestEdit->setObjectName(QStringLiteral("PeriodTestEdit"));
+    // Two decimals of a minute hold every count of 5-second units exactly (1/12 minute each).
+    m_periodTestEdit->setFractionDigits(2);
     tl->addWidget(m_periodTestEdit);
     tl->addWidget(new QLabel(QStringLiteral(", мин"), test));
     leftColumn->addWidget(test);
@@ -184,9 +186,10 @@ void PanelGeneralPage::apply(const PanelMap::GeneralLoad& load) {
         m_rstSensorEdit->setValue(load.a);
         break;
     case L::Period:
-        // Whole minutes within the edit's range: a count beyond 5460 minutes shows as 5460.
-        m_periodTestEdit->setValue(
-            std::clamp<double>(load.a, m_periodTestEdit->minimum(), m_periodTestEdit->maximum()));
+        // Minutes within the edit's range, a fraction kept (a count beyond 5460 minutes shows
+        // as 5460): a count that is no whole number of minutes is written back as it came.
+        m_periodTestEdit->setValue(std::clamp(load.a * 5.0 / 60.0, m_periodTestEdit->minimum(),
+                                              m_periodTestEdit->maximum()));
         break;
     case L::SysCode:
         m_sysGrid->setCells(load.b, load.a, load.text);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 // ---- StringGrid ----
 
@@ -121,6 +123,11 @@ void StringGrid::fitToContents() {
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* e) {
+    // Only the left button selects; the right and middle buttons leave the grid as it is.
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid() && idx.column() >= m_fixedCols && idx.row() >= m_fixedRows) {
         emit selectCell(idx.column(), idx.row());
@@ -129,6 +136,27 @@ void StringGrid::mousePressEvent(QMouseEvent* e) {
     }
     // A press on a fixed cell selects nothing.
     e->accept();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(e);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab and Backtab in a cell editor leave the grid as they do from the grid itself: the
+    // text has been committed by then, the editor closes and the focus moves to the next (or
+    // previous) control instead of the next cell's editor.
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableWidget::closeEditor(editor, hint);
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* e) {
@@ -204,6 +232,63 @@ SpinEdit::SpinEdit(double min, double max, double step, int decimals, QWidget* p
 
 void SpinEdit::setTypingAllowed(bool allowed) {
     lineEdit()->setReadOnly(!allowed);
+}
+
+void SpinEdit::setFractionDigits(int digits) {
+    m_trimZeros = digits > 0;
+    setDecimals(digits);
+}
+
+void SpinEdit::commit() {
+    interpretText();
+}
+
+std::optional<double> SpinEdit::typedNumber(const QString& text) const {
+    QString t = text;
+    if (!prefix().isEmpty() && t.startsWith(prefix()))
+        t.remove(0, prefix().size());
+    if (!suffix().isEmpty() && t.endsWith(suffix()))
+        t.chop(suffix().size());
+    t = t.trimmed();
+    // Digits with at most the field's decimals; a sign only where the bounds allow one.
+    static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    const bool point = m.capturedStart(3) >= 0;
+    if ((point && decimals() == 0) || m.captured(3).size() > decimals() ||
+        (m.captured(1) == QLatin1String("-") && minimum() >= 0))
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QValidator::State SpinEdit::validate(QString& text, int& pos) const {
+    const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    // A number beyond the bounds is still typed as it stands; the end of editing keeps it
+    // within them (fixup).
+    return typedNumber(text) ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+void SpinEdit::fixup(QString& text) const {
+    if (const auto v = typedNumber(text))
+        text = prefix() + textFromValue(std::clamp(*v, minimum(), maximum())) + suffix();
+}
+
+QString SpinEdit::textFromValue(double value) const {
+    QString t = QLocale::c().toString(value, 'f', decimals());
+    if (m_trimZeros && t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
 }
 
 // ---- RadioGroup ----

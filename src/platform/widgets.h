@@ -4,17 +4,19 @@
 #include <QListWidget>
 #include <QStringList>
 #include <QTableWidget>
+#include <optional>
 
 class QButtonGroup;
 class QAbstractButton;
 class QGridLayout;
 
 // A string grid addressed as cells(column, row), with fixed first rows and columns drawn as
-// headers. selectCell fires for every mouse press on a non-fixed cell (also the current one,
-// so a second click toggles again) and for keyboard moves onto a cell (arrows, Home, End,
-// Page Up, Page Down; Tab leaves the grid); mouseMoveCell reports the cell under the mouse
-// (-1, -1 outside the cells). Keyboard moves start from the first selectable cell until the
-// cursor has been put on one.
+// headers. selectCell fires for every press of the left mouse button on a non-fixed cell
+// (also the current one, so a second click toggles again) and for keyboard moves onto a cell
+// (arrows, Home, End, Page Up, Page Down); the other mouse buttons do nothing. Tab leaves the
+// grid, also from an open cell editor, whose text is stored into its cell first. mouseMoveCell
+// reports the cell under the mouse (-1, -1 outside the cells). Keyboard moves start from the
+// first selectable cell until the cursor has been put on one.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -61,12 +65,31 @@ private:
 };
 
 // A numeric field with bounds and a step, optionally changed only with its buttons.
+// Typed text may leave the bounds while it is being typed (the caret stays where the user
+// types); when editing ends (Enter, the focus leaving, or commit() before a command reads or
+// sets the form) the text is taken into the value, kept within the bounds, and shown so. A
+// text that is no number gives the value back its previous text.
 class SpinEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
     SpinEdit(double min, double max, double step, int decimals = 0, QWidget* parent = nullptr);
     void setTypingAllowed(bool allowed);
     int intValue() const { return static_cast<int>(value()); }
+    // Keeps the value to this many decimals while showing a whole value without any (a period
+    // loaded from a file that is no whole number of minutes is shown and written as it is).
+    void setFractionDigits(int digits);
+    // Takes the typed text into the value now.
+    void commit();
+
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+    QString textFromValue(double value) const override;
+
+private:
+    // The typed number without prefix and suffix, when the text is one.
+    std::optional<double> typedNumber(const QString& text) const;
+
+    bool m_trimZeros = false;
 };
 
 // A group of radio buttons with an item index (-1 for none). indexChanged fires whenever the

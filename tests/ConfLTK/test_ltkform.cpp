@@ -127,6 +127,7 @@ private slots:
     void contactIdCoupling();
     void pinField();
     void pinFromSetting();
+    void testPeriodClamp_data();
     void testPeriodClamp();
     void keyFilters_data();
     void keyFilters();
@@ -444,19 +445,40 @@ void TestLtkForm::pinFromSetting() {
     QCOMPARE(r.byteAt(244), 0x38);
 }
 
+void TestLtkForm::testPeriodClamp_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("units"); // addresses 43, 44: seconds / 5
+    // Typed digits stand as typed; the bounds 120 and 6000 apply when the write reads the field.
+    QTest::newRow("1200") << "1200"
+                          << "1200" << 240;
+    QTest::newRow("600") << "600"
+                         << "600" << 120;
+    QTest::newRow("below 120") << "5"
+                               << "120" << 24;
+    QTest::newRow("above 6000") << "7000"
+                                << "6000" << 1200;
+}
+
 void TestLtkForm::testPeriodClamp() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, units);
     LtkRig r;
+    makeValid(r);
     SpinEdit* s = r.spin("EditTestGSM");
     QCOMPARE(s->value(), 600.0);
+    s->setFocus();
     s->selectAll();
-    QTest::keyClicks(s, QStringLiteral("5"));
-    QCOMPARE(s->text(), QStringLiteral("120"));
-    QCOMPARE(s->value(), 120.0);
+    QTest::keyClicks(s, typed);
+    QCOMPARE(s->text(), typed);
+    QVERIFY(r.build());
+    QCOMPARE(s->text(), shown);
+    QCOMPARE(r.byteAt(43), units & 0xFF);
+    QCOMPARE(r.byteAt(44), units >> 8);
+    // A value set from code is kept within the bounds at once.
     s->setValue(9000);
     QCOMPARE(s->value(), 6000.0);
-    s->selectAll();
-    QTest::keyClicks(s, QStringLiteral("7"));
-    QCOMPARE(s->text(), QStringLiteral("120"));
 }
 
 void TestLtkForm::keyFilters_data() {
@@ -904,6 +926,8 @@ void TestLtkForm::decode_data() {
     QTest::newRow("delay kept in bounds")
         << none << QStringLiteral("12:FF") << L({"DelaySendGSM=800"});
     QTest::newRow("test period") << none << QStringLiteral("41:C0 42:12") << L({"EditTestTL=400"});
+    QTest::newRow("test period with a fraction kept")
+        << none << QStringLiteral("41:81 42:43") << L({"EditTestTL=1440.08"});
     QTest::newRow("test period cut short")
         << none << QStringLiteral("41:C0") << L({"EditTestTL=1440"});
     QTest::newRow("GSM test period")

@@ -42,6 +42,7 @@ struct Rig : support::FormRig<TA_Form> {
 
     // One step of a table, "kind:arg:arg...":
     //   click:Grid:col:row      a mouse click on a cell
+    //   click:Grid:col:row:Button  the same with the Right or Middle button
     //   key:Grid:col:row:Key    the cell made current, then an arrow key (Up/Down/Left/Right)
     //   press:Grid:Key          an arrow key on the grid as it stands, from its current cell
     //   cell:Grid:col:row:text  a cell set as a user types it (SysGrid)
@@ -51,13 +52,22 @@ struct Rig : support::FormRig<TA_Form> {
     //   toggle:Box              a mouse click on a check box
     //   radio:Group:index       a mouse click on an item of a radio group
     //   spin:Edit:value         a spin edit set to a value
-    //   type:Edit:text          the text of a spin edit typed over
+    //   type:Edit:text          the text of a spin edit typed over, then Tab to leave it
+    //   keys:Edit:text          the text of a spin edit typed over; the focus stays in it
+    //   tab                     Tab pressed where the focus is
+    //   write                   the menu command "Записать"
     //   defaults                the menu command "Заводские установки"
     //   load:records            a file with these records loaded
     bool step(const QString& s) {
         const QStringList a = s.split(QLatin1Char(':'));
         const QString kind = a.value(0).trimmed();
-        if (kind == QLatin1String("click")) {
+        if (kind == QLatin1String("click") && a.size() > 4) {
+            const Qt::MouseButton button =
+                a.value(4) == QLatin1String("Right") ? Qt::RightButton : Qt::MiddleButton;
+            StringGrid* g = grid(a.value(1));
+            QTest::mouseClick(g->viewport(), button, Qt::NoModifier,
+                              g->cellCenter(a.value(2).toInt(), a.value(3).toInt()));
+        } else if (kind == QLatin1String("click")) {
             clickCell(a.value(1), a.value(2).toInt(), a.value(3).toInt());
         } else if (kind == QLatin1String("key")) {
             StringGrid* g = grid(a.value(1));
@@ -98,6 +108,15 @@ struct Rig : support::FormRig<TA_Form> {
             e->selectAll();
             QTest::keyClicks(e, a.value(2));
             QTest::keyClick(e, Qt::Key_Tab);
+        } else if (kind == QLatin1String("keys")) {
+            auto* e = child<SpinEdit>(a.value(1));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, a.value(2));
+        } else if (kind == QLatin1String("tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else if (kind == QLatin1String("write")) {
+            form->itemWr()->trigger();
         } else if (kind == QLatin1String("defaults")) {
             form->itemDefault()->trigger();
         } else if (kind == QLatin1String("load")) {
@@ -134,6 +153,8 @@ struct Rig : support::FormRig<TA_Form> {
     //   enabled:Widget          "1" or "0"
     //   index:Group             the item index of a radio group
     //   value:Edit              the value of a spin edit
+    //   shown:Edit              the text a spin edit shows
+    //   focus                   the objectName of the control with the focus
     //   text:Edit               the text of an edit
     //   editing:Grid:col:row    "1" while the cell's editor is open, else "0"
     QString probe(const QString& what) const {
@@ -148,6 +169,11 @@ struct Rig : support::FormRig<TA_Form> {
             return QString::number(child<RadioGroup>(a.value(1))->itemIndex());
         if (kind == QLatin1String("value"))
             return QString::number(child<SpinEdit>(a.value(1))->value());
+        if (kind == QLatin1String("shown"))
+            return child<SpinEdit>(a.value(1))->text();
+        if (kind == QLatin1String("focus"))
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
         if (kind == QLatin1String("text"))
             return child<QLineEdit>(a.value(1))->text();
         if (kind == QLatin1String("editing"))

@@ -72,7 +72,8 @@ void TestTav4File::decode_data() {
     QTest::newRow("14 zero") << ""
                              << "14=00"
                              << "value:RstSensorEdit=0";
-    // 41 with the record after it: the period in whole minutes within the edit's range.
+    // 41 with the record after it: the period in minutes within the edit's range, a fraction
+    // of a minute kept.
     QTest::newRow("41 1440") << "spin:PeriodTestEdit:100"
                              << "41=80 42=43"
                              << "value:PeriodTestEdit=1440";
@@ -85,12 +86,12 @@ void TestTav4File::decode_data() {
     QTest::newRow("41 25 min") << ""
                                << "41=2C 42=01"
                                << "value:PeriodTestEdit=25";
-    QTest::newRow("41 half down to even") << ""
-                                          << "41=C6 42=1B"
-                                          << "value:PeriodTestEdit=592";
-    QTest::newRow("41 half up to even") << ""
-                                        << "41=D2 42=1B"
-                                        << "value:PeriodTestEdit=594";
+    QTest::newRow("41 half a minute") << ""
+                                      << "41=C6 42=1B"
+                                      << "value:PeriodTestEdit=592.5";
+    QTest::newRow("41 a twelfth of a minute") << ""
+                                              << "41=81 42=43"
+                                              << "value:PeriodTestEdit=1440.08";
     QTest::newRow("41 takes the next record") << ""
                                               << "41=10 500=02 87=0A"
                                               << "value:PeriodTestEdit=44;text:CodeTestEdit=0A";

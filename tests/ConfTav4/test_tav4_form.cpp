@@ -300,9 +300,23 @@ void TestTav4Form::records_data() {
                                                << "41=F0;42=FF";
     QTest::newRow("period typed 15") << "type:PeriodTestEdit:15"
                                      << "41=B4;42=00";
-    // Digits that would go beyond the range are refused as they are typed: 999 stays.
+    // Typed text beyond the range is kept within it when editing ends; the menu's write ends
+    // the editing of a field that still has the focus.
     QTest::newRow("period typed 99999") << "type:PeriodTestEdit:99999"
-                                        << "41=D4;42=2E";
+                                        << "41=F0;42=FF";
+    QTest::newRow("period typed 5") << "type:PeriodTestEdit:5"
+                                    << "41=78;42=00";
+    QTest::newRow("period typed 5, still in the field") << "keys:PeriodTestEdit:5"
+                                                        << "41=78;42=00";
+    QTest::newRow("period typed 30, still in the field") << "keys:PeriodTestEdit:30"
+                                                         << "41=68;42=01";
+    QTest::newRow("period typed, then factory settings") << "keys:PeriodTestEdit:5;defaults"
+                                                         << "41=80;42=43";
+    // A loaded count that is no whole number of minutes is written back as it came.
+    QTest::newRow("period 17281 loaded") << "load:41=81 42=43"
+                                         << "41=81;42=43";
+    QTest::newRow("period 7 loaded, below the range") << "load:41=07 42=00"
+                                                      << "41=78;42=00";
 
     // Zones: state and detector type, sensitivity.
     QTest::newRow("zone 2 off") << "click:ZoneGrid:1:2"
@@ -403,6 +417,13 @@ void TestTav4Form::rules_data() {
                                                        << "ZoneGrid:2:1=1000;ZoneGrid:4:1=";
     QTest::newRow("fixed cells do nothing") << "click:ZoneGrid:0:1;click:ZoneGrid:1:0"
                                             << "ZoneGrid:1:1=+;ZoneGrid:1:0=Вкл.";
+    // Only the left button selects a cell.
+    QTest::newRow("right and middle buttons do nothing")
+        << "click:ZoneGrid:1:1:Right;click:ZoneGrid:3:2:Middle;click:GrnGrid:1:1:Right;"
+           "click:GrnGrid:2:1;click:GrnGrid:2:2:Right;click:GrnOnGrid:2:3;"
+           "click:GrnOnGrid:2:3:Right;click:GrnOnGrid:2:4:Right"
+        << "ZoneGrid:1:1=+;ZoneGrid:3:2=З;GrnGrid:1:1=      ;GrnGrid:2:2=     И;"
+           "GrnOnGrid:2:3=     *;GrnOnGrid:2:4=";
     QTest::newRow("keyboard move selects") << "key:ZoneGrid:3:1:Down"
                                            << "ZoneGrid:3:2=Р;"
                                               "ZoneGrid:3:1=З";
@@ -476,6 +497,26 @@ void TestTav4Form::rules_data() {
         << "SysGrid:1:4=12;SysGrid:1:1=71;editing:SysGrid:1:1=0";
     QTest::newRow("load while a code is being typed") << "typing:SysGrid:1:2:12;load:81=72"
                                                       << "SysGrid:1:2=72;editing:SysGrid:1:2=0";
+    // One Tab takes the code and leaves the grid, as Tab does from the grid itself.
+    QTest::newRow("Tab in a cell editor") << "typing:SysGrid:1:4:12;tab"
+                                          << "SysGrid:1:4=12;editing:SysGrid:1:4=0;"
+                                             "editing:SysGrid:2:4=0;focus=GrnGrid";
+    QTest::newRow("Tab in the last cell's editor") << "typing:SysGrid:2:7:89;tab"
+                                                   << "SysGrid:2:7=89;focus=GrnGrid";
+    // What the field shows is what is written.
+    QTest::newRow("period typed 5 shows 10 when it is left")
+        << "type:PeriodTestEdit:5"
+        << "shown:PeriodTestEdit=10;value:PeriodTestEdit=10";
+    QTest::newRow("period typed 5 shows 10 after a write") << "keys:PeriodTestEdit:5;write"
+                                                           << "shown:PeriodTestEdit=10";
+    QTest::newRow("period typed above the range") << "type:PeriodTestEdit:6000"
+                                                  << "shown:PeriodTestEdit=5460";
+    QTest::newRow("period typed, not a number") << "type:PeriodTestEdit:-"
+                                                << "shown:PeriodTestEdit=1440";
+    QTest::newRow("period loaded with a fraction") << "load:41=81 42=43"
+                                                   << "shown:PeriodTestEdit=1440.08";
+    QTest::newRow("period loaded whole") << "load:41=C0 42=12"
+                                         << "shown:PeriodTestEdit=400";
     QTest::newRow("defaults keep stars")
         << "click:GrnGrid:1:1;click:GrnOnGrid:1:1;click:GrnGrid:2:1;click:GrnGrid:2:2;defaults"
         << "GrnOnGrid:1:1=     *;GrnGrid:1:1=      ;GrnGrid:1:2=      ;GrnGrid:2:2=      ";

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QNetworkDatagram>
@@ -32,6 +33,11 @@ private slots:
     void gridKeysFromAFreshGrid_data();
     void gridKeysFromAFreshGrid();
     void gridFinishEditingStoresTypedText();
+    void gridOtherButtonsSelectNothing();
+    void gridTabLeavesFromAnOpenEditor();
+    void spinEditTakesTypedTextWhenEditingEnds_data();
+    void spinEditTakesTypedTextWhenEditingEnds();
+    void spinEditKeepsAFractionItCanShow();
     void serialDropsBytesFromBeforeOpen();
     void serialDeliversBurstsAndSurvivesHangUp();
     void serialTriggersCountTicks();
@@ -220,6 +226,138 @@ void TestPlatform::gridFinishEditingStoresTypedText() {
     grid.finishEditing();
     QCOMPARE(grid.cells(1, 1), QStringLiteral("12"));
     QVERIFY(!grid.indexWidget(grid.model()->index(1, 1)));
+}
+
+void TestPlatform::gridOtherButtonsSelectNothing() {
+    StringGrid grid(4, 4);
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(1, 1));
+    QSignalSpy spy(&grid, &StringGrid::selectCell);
+    for (const Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(grid.viewport(), b, {}, grid.cellCenter(2, 3));
+        QTest::mouseDClick(grid.viewport(), b, {}, grid.cellCenter(3, 2));
+    }
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(QPoint(grid.currentColumn(), grid.currentRow()), QPoint(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellCenter(2, 3));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestPlatform::gridTabLeavesFromAnOpenEditor() {
+    // A field before the grid, the grid, a field after it.
+    QWidget w;
+    auto* lay = new QHBoxLayout(&w);
+    auto* before = new QLineEdit(&w);
+    auto* grid = new StringGrid(3, 3, &w);
+    auto* after = new QLineEdit(&w);
+    lay->addWidget(before);
+    lay->addWidget(grid);
+    lay->addWidget(after);
+    grid->setEditable(true);
+    grid->resize(300, 150);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto openEditor = [grid](int col, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellCenter(col, row));
+        if (!grid->indexWidget(grid->model()->index(row, col)))
+            QTest::keyClick(grid, Qt::Key_F2);
+        return qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, col)));
+    };
+    for (const auto& [key, target] : {std::pair{Qt::Key_Tab, after}, {Qt::Key_Backtab, before}}) {
+        QLineEdit* editor = openEditor(1, 1);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7A"));
+        QTest::keyClick(editor, key);
+        QCOMPARE(grid->cells(1, 1), QStringLiteral("7A"));
+        QCOMPARE(QApplication::focusWidget(), target);
+        for (int c = 1; c < 3; ++c)
+            for (int r = 1; r < 3; ++r)
+                QVERIFY(!grid->indexWidget(grid->model()->index(r, c)));
+        grid->setCells(1, 1, QString());
+    }
+}
+
+void TestPlatform::spinEditTakesTypedTextWhenEditingEnds_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("end"); // how editing ends: tab, enter or commit
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+    // Bounds 120 to 6000, at most four characters, 600 before typing.
+    QTest::newRow("1200, the caret stays where typed") << "1200"
+                                                       << "tab"
+                                                       << "1200" << 1200.0;
+    QTest::newRow("1020") << "1020"
+                          << "enter"
+                          << "1020" << 1020.0;
+    QTest::newRow("below the bounds") << "5"
+                                      << "tab"
+                                      << "120" << 120.0;
+    QTest::newRow("below the bounds, by a command") << "50"
+                                                    << "commit"
+                                                    << "120" << 120.0;
+    QTest::newRow("above the bounds") << "7000"
+                                      << "enter"
+                                      << "6000" << 6000.0;
+    QTest::newRow("above, five digits cut to four") << "99999"
+                                                    << "commit"
+                                                    << "6000" << 6000.0;
+    QTest::newRow("no number keeps the value") << ""
+                                               << "tab"
+                                               << "600" << 600.0;
+    QTest::newRow("letters are not typed") << "1x2"
+                                           << "commit"
+                                           << "120" << 120.0;
+}
+
+void TestPlatform::spinEditTakesTypedTextWhenEditingEnds() {
+    QFETCH(QString, typed);
+    QFETCH(QString, end);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    QWidget w;
+    auto* lay = new QHBoxLayout(&w);
+    auto* spin = new SpinEdit(120, 6000, 60, 0, &w);
+    spin->findChild<QLineEdit*>()->setMaxLength(4);
+    spin->setValue(600);
+    lay->addWidget(spin);
+    lay->addWidget(new QLineEdit(&w));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Delete);
+    QTest::keyClicks(spin, typed);
+    if (end == QLatin1String("tab"))
+        QTest::keyClick(spin, Qt::Key_Tab);
+    else if (end == QLatin1String("enter"))
+        QTest::keyClick(spin, Qt::Key_Return);
+    else
+        spin->commit();
+    QCOMPARE(spin->text(), shown);
+    QCOMPARE(spin->value(), value);
+}
+
+void TestPlatform::spinEditKeepsAFractionItCanShow() {
+    SpinEdit spin(10, 5460, 10, 0);
+    spin.setFractionDigits(2);
+    spin.setValue(17281 * 5 / 60.0);
+    QCOMPARE(spin.text(), QStringLiteral("1440.08"));
+    QCOMPARE(qRound64(spin.value() * 12), 17281);
+    spin.setValue(1440);
+    QCOMPARE(spin.text(), QStringLiteral("1440"));
+    spin.setValue(592.5);
+    QCOMPARE(spin.text(), QStringLiteral("592.5"));
+    spin.commit(); // the text shown reads back as the same value
+    QCOMPARE(spin.value(), 592.5);
+    // Every count of 5-second units survives the field.
+    for (int units = 120; units <= 65520; units += 7) {
+        spin.setValue(units / 12.0);
+        spin.commit();
+        QCOMPARE(qRound64(spin.value() * 12), qint64(units));
+    }
 }
 
 void TestPlatform::serialDropsBytesFromBeforeOpen() {
