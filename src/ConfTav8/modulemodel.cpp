@@ -203,8 +203,12 @@ Tav8Model::AddResult Tav8Model::addRef(int index, const QString& text, int* slot
         return AddResult::NoEntry;
     // Both numbers are read and checked before anything changes.
     const auto ref = parseZoneRef(text);
-    if (!ref || ref->Module >= ModuleIds || !zoneOn(ref->Module, ref->Zone))
+    if (!ref)
         return AddResult::BadText;
+    if (ref->Module >= ModuleIds || ref->Zone < 1 || ref->Zone > ZonesPerModule)
+        return AddResult::NoSuchZone;
+    if (!zoneOn(ref->Module, ref->Zone))
+        return AddResult::NotConnected;
     for (int i = 0; i < GrnSlotCount; ++i) {
         if (g->Refs[size_t(i)].isFree()) {
             g->Refs[size_t(i)] = *ref;

@@ -114,13 +114,16 @@ public:
     void setLogic(int index, quint8 logic);
 
     enum class AddResult {
-        Added,   // *slot is where it went
-        NoEntry, // the selected module has no entry: nothing happens
-        BadText, // not a reference to an enabled zone of a present module
-        Full,    // all sixteen slots in use
+        Added,        // *slot is where it went
+        NoEntry,      // the selected module has no entry: nothing happens
+        BadText,      // not two numbers: no reference at all
+        NoSuchZone,   // a zone outside 1..8 or a module beyond the fifteen expanders
+        NotConnected, // an expander that is not connected, or a zone that is off
+        Full,         // all sixteen slots in use
     };
     // Adds a typed reference to the condition of module index. The reference must name a
     // module that has an entry and a zone 1..8 of it that is on; otherwise nothing changes.
+    // The text is judged before a free slot is looked for.
     AddResult addRef(int index, const QString& text, int* slot = nullptr);
     // Frees slot 0..15 of module index; false when there is no entry or no such slot.
     bool deleteRef(int index, int slot);

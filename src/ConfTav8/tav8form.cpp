@@ -13,8 +13,10 @@ namespace {
 
 const QString GrnCaption = QStringLiteral("Описание условия вкл ГРН");
 constexpr quint32 GrnWarnFlags = 0x40030;
-// A typed reference that is not a zone of the lists is reported as a conversion error is:
-// by the program's default error report (error icon, OK, the application title as caption).
+// A typed reference that is not two numbers is reported as a conversion error is: by the
+// program's default error report (error icon, OK, the application title as caption). A
+// reference that is well formed but names no zone that can switch a module gets the page's
+// own message, with its caption and flags.
 constexpr quint32 BadRefFlags = 0x10;
 
 QString dvItemText(int k) {
@@ -456,6 +458,14 @@ void TA_Form::addBtnClick() {
         return;
     case Tav8Model::AddResult::BadText:
         prompter().message(conversionErrorText(text), profile().title, BadRefFlags);
+        return;
+    case Tav8Model::AddResult::NoSuchZone:
+        prompter().message(QStringLiteral("ШС %1 не существует").arg(text), GrnCaption,
+                           GrnWarnFlags);
+        return;
+    case Tav8Model::AddResult::NotConnected:
+        prompter().message(QStringLiteral("ШС %1 не подключен").arg(text), GrnCaption,
+                           GrnWarnFlags);
         return;
     case Tav8Model::AddResult::Full:
         prompter().message(QStringLiteral("Больше добавлять ШС нельзя!"), GrnCaption, GrnWarnFlags);

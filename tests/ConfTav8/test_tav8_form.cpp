@@ -120,6 +120,7 @@ private slots:
     void setDefaultsCascade();
     void setDefaultsResetsThePanelEntry();
     void panelZoneRules();
+    void otherMouseButtonsChangeNothing();
     void zoneGridHelp_data();
     void zoneGridHelp();
     void expanderPage();
@@ -396,6 +397,36 @@ void TestTav8Form::panelZoneRules() {
     QCOMPARE(int(f.built().at(48 + 2).Data), 0x04);
 }
 
+void TestTav8Form::otherMouseButtonsChangeNothing() {
+    Tav8Fixture f;
+    f.page(TA_Form::PageDV);
+    Tav8Fixture::tick(f.listDV(), 0, true);
+    f.page(TA_Form::PageGRN);
+    Tav8Fixture::tick(f.listGRN(), 1, true);
+    f.addRef(QStringLiteral("00_01"));
+    f.addRef(QStringLiteral("01_03"));
+    QVERIFY(f.prompter.boxes.isEmpty());
+    const QStringList before = f.snapshot();
+    // Right and middle clicks on the zones' states and detector types and on the condition.
+    const std::pair<int, StringGrid*> grids[] = {{TA_Form::PageGeneral, f.zoneGrid()},
+                                                 {TA_Form::PageDV, f.dvZoneGrid()},
+                                                 {TA_Form::PageGRN, f.grnGrid()}};
+    for (const Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton})
+        for (const auto& [page, g] : grids) {
+            f.page(page);
+            QVERIFY(g->isVisible());
+            for (int row : {0, 1, 3})
+                for (int col : {0, 1, 3})
+                    if (row < g->rowCount())
+                        QTest::mouseClick(g->viewport(), b, {}, g->cellCenter(col, row));
+        }
+    f.page(TA_Form::PageGRN);
+    f.combo()->setEditText(before[9]); // entering the page refills the combo box
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.form->model().grn(1)->Refs[0], (ZoneRef{0, 1}));
+    QCOMPARE(f.form->model().grn(1)->Refs[1], (ZoneRef{1, 3}));
+}
+
 void TestTav8Form::zoneGridHelp_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -636,12 +667,18 @@ void TestTav8Form::addReference_data() {
     QTest::newRow("empty") << QString() << QStringLiteral("Не опреленен номер ШС!") << grn
                            << 0x40030u << QString();
     QTest::newRow("3_1") << QStringLiteral("3_1") << bad("3_1") << app << 0x10u << QString();
+    // Well formed, but no zone that can switch a module: the page's own message.
     QTest::newRow("15_08, DB-15 absent")
-        << QStringLiteral("15_08") << bad("15_08") << app << 0x10u << QString();
-    QTest::newRow("zone off") << QStringLiteral("00_02") << bad("00_02") << app << 0x10u
-                              << QString();
-    QTest::newRow("zone 9") << QStringLiteral("03_09") << bad("03_09") << app << 0x10u << QString();
-    QTest::newRow("module 31") << QStringLiteral("31_07") << bad("31_07") << app << 0x10u
+        << QStringLiteral("15_08") << QStringLiteral("ШС 15_08 не подключен") << grn << 0x40030u
+        << QString();
+    QTest::newRow("zone off") << QStringLiteral("00_02") << QStringLiteral("ШС 00_02 не подключен")
+                              << grn << 0x40030u << QString();
+    QTest::newRow("zone 9") << QStringLiteral("03_09") << QStringLiteral("ШС 03_09 не существует")
+                            << grn << 0x40030u << QString();
+    QTest::newRow("zone 0") << QStringLiteral("00_00") << QStringLiteral("ШС 00_00 не существует")
+                            << grn << 0x40030u << QString();
+    QTest::newRow("module 31") << QStringLiteral("31_07")
+                               << QStringLiteral("ШС 31_07 не существует") << grn << 0x40030u
                                << QString();
     QTest::newRow("blanks") << QStringLiteral("  _  ") << bad("  _  ") << app << 0x10u << QString();
 }

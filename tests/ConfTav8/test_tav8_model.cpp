@@ -260,20 +260,21 @@ void TestTav8Model::addRef_data() {
     QTest::newRow("panel zone") << 2 << QStringLiteral("00_01") << int(R::Added) << ref(0, 1);
     QTest::newRow("expander zone") << 2 << QStringLiteral("03_08") << int(R::Added) << ref(3, 8);
     QTest::newRow("short zone text") << 2 << QStringLiteral("03_1") << int(R::Added) << ref(3, 1);
-    QTest::newRow("panel zone off") << 2 << QStringLiteral("00_05") << int(R::BadText) << ZoneRef{};
+    QTest::newRow("panel zone off")
+        << 2 << QStringLiteral("00_05") << int(R::NotConnected) << ZoneRef{};
     QTest::newRow("expander zone off")
-        << 2 << QStringLiteral("03_02") << int(R::BadText) << ZoneRef{};
+        << 2 << QStringLiteral("03_02") << int(R::NotConnected) << ZoneRef{};
     QTest::newRow("15_08, DB-15 absent")
-        << 2 << QStringLiteral("15_08") << int(R::BadText) << ZoneRef{};
-    QTest::newRow("module 16") << 2 << QStringLiteral("16_01") << int(R::BadText) << ZoneRef{};
-    QTest::newRow("module 99") << 2 << QStringLiteral("99_01") << int(R::BadText) << ZoneRef{};
-    QTest::newRow("zone 0") << 2 << QStringLiteral("00_00") << int(R::BadText) << ZoneRef{};
-    QTest::newRow("zone 9") << 2 << QStringLiteral("00_09") << int(R::BadText) << ZoneRef{};
-    QTest::newRow("zone 99") << 2 << QStringLiteral("00_99") << int(R::BadText) << ZoneRef{};
+        << 2 << QStringLiteral("15_08") << int(R::NotConnected) << ZoneRef{};
+    QTest::newRow("module 16") << 2 << QStringLiteral("16_01") << int(R::NoSuchZone) << ZoneRef{};
+    QTest::newRow("module 99") << 2 << QStringLiteral("99_01") << int(R::NoSuchZone) << ZoneRef{};
+    QTest::newRow("zone 0") << 2 << QStringLiteral("00_00") << int(R::NoSuchZone) << ZoneRef{};
+    QTest::newRow("zone 9") << 2 << QStringLiteral("00_09") << int(R::NoSuchZone) << ZoneRef{};
+    QTest::newRow("zone 99") << 2 << QStringLiteral("00_99") << int(R::NoSuchZone) << ZoneRef{};
     QTest::newRow("3_1") << 2 << QStringLiteral("3_1") << int(R::BadText) << ZoneRef{};
     QTest::newRow("letters") << 2 << QStringLiteral("ab_cd") << int(R::BadText) << ZoneRef{};
     QTest::newRow("free-slot marker")
-        << 2 << QStringLiteral("25_55") << int(R::BadText) << ZoneRef{};
+        << 2 << QStringLiteral("25_55") << int(R::NoSuchZone) << ZoneRef{};
     QTest::newRow("no entry") << 4 << QStringLiteral("00_01") << int(R::NoEntry) << ZoneRef{};
     QTest::newRow("no selection") << -1 << QStringLiteral("00_01") << int(R::NoEntry) << ZoneRef{};
 }
@@ -382,16 +383,17 @@ void TestTav8Model::decode_data() {
                               << QStringList{QString()} << 1;
     QTest::newRow("sensor reset") << QList<int>{14, 255} << op(LoadOp::RstSensor, 1275)
                                   << QStringList{QString()} << 1;
-    QTest::newRow("period 1440") << QList<int>{41, 0x80, 42, 0x43} << op(LoadOp::Period, 1440)
+    // The period goes to the form as the stored count of 5-second units.
+    QTest::newRow("period 1440") << QList<int>{41, 0x80, 42, 0x43} << op(LoadOp::Period, 17280)
                                  << QStringList{QString()} << 2;
     // The second frame is taken by position, whatever its address.
     QTest::newRow("period, any second address")
-        << QList<int>{41, 0x80, 999, 0x43} << op(LoadOp::Period, 1440) << QStringList{QString()}
+        << QList<int>{41, 0x80, 999, 0x43} << op(LoadOp::Period, 17280) << QStringList{QString()}
         << 2;
-    QTest::newRow("period, largest") << QList<int>{41, 0xFF, 42, 0xFF} << op(LoadOp::Period, 5461)
+    QTest::newRow("period, largest") << QList<int>{41, 0xFF, 42, 0xFF} << op(LoadOp::Period, 65535)
                                      << QStringList{QString()} << 2;
-    QTest::newRow("period 2.5 minutes rounds to even")
-        << QList<int>{41, 30, 42, 0} << op(LoadOp::Period, 2) << QStringList{QString()} << 2;
+    QTest::newRow("period 2.5 minutes")
+        << QList<int>{41, 30, 42, 0} << op(LoadOp::Period, 30) << QStringList{QString()} << 2;
     QTest::newRow("period without its high byte")
         << QList<int>{41, 0x80} << QList<int>{} << QStringList{} << 1;
     QTest::newRow("test code") << QList<int>{87, 0x0A} << op(LoadOp::CodeTest)
