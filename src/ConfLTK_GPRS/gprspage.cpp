@@ -1,5 +1,5 @@
 #include "gprspage.h"
-#include "ltkinput.h"
+#include "inputguards.h"
 #include "widgets.h"
 #include <QCheckBox>
 #include <QGridLayout>

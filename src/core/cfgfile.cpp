@@ -25,17 +25,31 @@ QByteArray encodeConfigFile(const FileSignature& sig, const WriteList& list) {
     return out;
 }
 
+int classifySignature(const std::vector<FileSignature>& signatures, const QByteArray& record) {
+    for (size_t i = 0; i < signatures.size(); ++i)
+        if (signatures[i].matches(record))
+            return static_cast<int>(i);
+    return -1;
+}
+
 CfgReadResult decodeConfigFile(const FileSignature& sig, const QByteArray& bytes) {
+    if (bytes.size() >= DevFrame::Size && !sig.matches(bytes.left(DevFrame::Size))) {
+        CfgReadResult r;
+        r.status = CfgReadResult::BadSignature;
+        r.signature = bytes.left(DevFrame::Size);
+        return r;
+    }
+    return decodeConfigRecords(bytes);
+}
+
+CfgReadResult decodeConfigRecords(const QByteArray& bytes) {
     CfgReadResult r;
     if (bytes.size() < DevFrame::Size) {
         r.status = CfgReadResult::IoError;
         r.error = QStringLiteral("файл короче одной записи (%1 байт)").arg(bytes.size());
         return r;
     }
-    if (!sig.matches(bytes.left(DevFrame::Size))) {
-        r.status = CfgReadResult::BadSignature;
-        return r;
-    }
+    r.signature = bytes.left(DevFrame::Size);
     if (bytes.size() % DevFrame::Size != 0) {
         r.status = CfgReadResult::IoError;
         r.error = QStringLiteral("длина файла (%1 байт) не кратна длине записи").arg(bytes.size());
@@ -49,28 +63,46 @@ CfgReadResult decodeConfigFile(const FileSignature& sig, const QByteArray& bytes
     return r;
 }
 
-CfgReadResult readConfigFile(const QString& path, const FileSignature& sig) {
-    CfgReadResult r;
+namespace {
+// The whole file into *bytes; false with the failure in r->error.
+bool readFileBytes(const QString& path, QByteArray* bytes, CfgReadResult* r) {
     const QFileInfo info(path);
     if (info.isDir()) {
-        r.error = QStringLiteral("%1 - это папка, а не файл").arg(path);
-        return r;
+        r->error = QStringLiteral("%1 - это папка, а не файл").arg(path);
+        return false;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("не удалось открыть %1: %2").arg(path, f.errorString());
-        return r;
+        r->error = QStringLiteral("не удалось открыть %1: %2").arg(path, f.errorString());
+        return false;
     }
     if (f.size() > MaxFileSize) {
-        r.error = QStringLiteral("файл %1 слишком велик").arg(path);
-        return r;
+        r->error = QStringLiteral("файл %1 слишком велик").arg(path);
+        return false;
     }
-    const QByteArray bytes = f.readAll();
+    *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("ошибка чтения %1: %2").arg(path, f.errorString());
-        return r;
+        r->error = QStringLiteral("ошибка чтения %1: %2").arg(path, f.errorString());
+        return false;
     }
+    return true;
+}
+} // namespace
+
+CfgReadResult readConfigFile(const QString& path, const FileSignature& sig) {
+    CfgReadResult r;
+    QByteArray bytes;
+    if (!readFileBytes(path, &bytes, &r))
+        return r;
     return decodeConfigFile(sig, bytes);
+}
+
+CfgReadResult readConfigFileRecords(const QString& path) {
+    CfgReadResult r;
+    QByteArray bytes;
+    if (!readFileBytes(path, &bytes, &r))
+        return r;
+    return decodeConfigRecords(bytes);
 }
 
 bool writeConfigFile(const QString& path, const QByteArray& bytes, QString* error) {

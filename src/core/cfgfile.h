@@ -21,7 +21,12 @@ struct CfgReadResult {
     Status status = IoError;
     QString error;                 // the input/output failure, for IoError
     std::vector<DevFrame> records; // the records after the signature, in file order
+    QByteArray signature;          // record 0 as read (also on IoError, when the file has one)
 };
+
+// The index of the first of the signatures that the record matches, or -1 for none: for a
+// loader that accepts several signatures and decides itself what an unknown one means.
+int classifySignature(const std::vector<FileSignature>& signatures, const QByteArray& record);
 
 // The bytes of a file: the signature record, then every frame of the list in order.
 QByteArray encodeConfigFile(const FileSignature& sig, const WriteList& list);
@@ -29,9 +34,15 @@ QByteArray encodeConfigFile(const FileSignature& sig, const WriteList& list);
 // Parses the bytes of a file (what readConfigFile does after reading them).
 CfgReadResult decodeConfigFile(const FileSignature& sig, const QByteArray& bytes);
 
+// Parses the bytes of a file without judging its signature: Ok, or IoError for a file shorter
+// than one record or whose length is not a multiple of 6.
+CfgReadResult decodeConfigRecords(const QByteArray& bytes);
+
 // Reads the whole file; a directory, an unreadable file, one shorter than one record or one
 // whose length is not a multiple of 6 is an input/output failure.
 CfgReadResult readConfigFile(const QString& path, const FileSignature& sig);
+// The same read without judging the signature (decodeConfigRecords on the file's bytes).
+CfgReadResult readConfigFileRecords(const QString& path);
 
 // Writes the bytes through a temporary file that replaces the target only when complete, so
 // a failed save never destroys the file the user chose to overwrite. Returns false with the

@@ -1,6 +1,6 @@
 #include "ltkbaseform.h"
+#include "inputguards.h"
 #include "ltkcodes.h"
-#include "ltkinput.h"
 #include "numbers.h"
 #include "widgets.h"
 #include <QCheckBox>

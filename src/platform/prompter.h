@@ -47,6 +47,22 @@ public:
     // left it on OK, nothing on Cancel.
     virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                             const QString& value) = 0;
+    // The two-list ordering dialog: the user moves the items wanted from the left list into
+    // the right one, in the order they are wanted. The result is the right list, top first,
+    // or nothing when the user cancels.
+    struct OrderItem {
+        QString text;
+        int code = 0; // what the item stands for (a channel kind, for instance)
+        bool operator==(const OrderItem& o) const { return text == o.text && code == o.code; }
+    };
+    struct OrderRequest {
+        QString title;
+        QString leftCaption;
+        QString rightCaption;
+        QList<OrderItem> left;  // offered, in this order (not sorted)
+        QList<OrderItem> right; // already chosen
+    };
+    virtual std::optional<QList<OrderItem>> orderItems(const OrderRequest& r) = 0;
 };
 
 // What a flag word asks of a message box, decoded in one place.

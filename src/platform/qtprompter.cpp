@@ -1,4 +1,5 @@
 #include "qtprompter.h"
+#include "orderdialog.h"
 #include "portdialog.h"
 #include <QFileDialog>
 #include <QFileInfo>
@@ -121,4 +122,8 @@ std::optional<QString> QtPrompter::inputBox(const QString& caption, const QStrin
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
+}
+
+std::optional<QList<Prompter::OrderItem>> QtPrompter::orderItems(const OrderRequest& r) {
+    return OrderDialog::choose(m_parent, r);
 }

@@ -15,6 +15,7 @@ public:
     std::optional<QString> choosePort() override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& value) override;
+    std::optional<QList<OrderItem>> orderItems(const OrderRequest& r) override;
 
 private:
     QWidget* m_parent;

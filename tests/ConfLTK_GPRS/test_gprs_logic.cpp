@@ -3,7 +3,7 @@
 #include "channelorder.h"
 #include "gprsmap.h"
 #include "gprspage.h"
-#include "ltkinput.h"
+#include "inputguards.h"
 #include "widgets.h"
 #include <QCheckBox>
 #include <QLineEdit>

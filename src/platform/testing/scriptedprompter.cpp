@@ -1,4 +1,5 @@
 #include "scriptedprompter.h"
+#include <algorithm>
 
 namespace {
 std::optional<QString> takeFront(std::deque<std::optional<QString>>& q) {
@@ -45,4 +46,28 @@ std::optional<QString> ScriptedPrompter::inputBox(const QString& caption, const 
                                                   const QString& value) {
     inputs << Input{caption, prompt, value};
     return takeFront(inputAnswers);
+}
+
+std::optional<QList<Prompter::OrderItem>> ScriptedPrompter::orderItems(const OrderRequest& r) {
+    orderDialogs << r;
+    if (orderAnswers.empty())
+        return std::nullopt;
+    const std::optional<QList<int>> codes = orderAnswers.front();
+    orderAnswers.pop_front();
+    if (!codes)
+        return std::nullopt;
+    // The user can only move what the dialog offers: the left list and what stands right.
+    QList<OrderItem> offered = r.left + r.right;
+    QList<OrderItem> out;
+    for (const int code : *codes) {
+        const auto it = std::find_if(offered.begin(), offered.end(),
+                                     [code](const OrderItem& i) { return i.code == code; });
+        if (it == offered.end()) {
+            qWarning("ordering dialog: code %d is not offered", code);
+            continue;
+        }
+        out << *it;
+        offered.erase(it);
+    }
+    return out;
 }

@@ -27,6 +27,11 @@ public:
     };
     QList<Input> inputs;
     std::deque<std::optional<QString>> inputAnswers;
+    // Answers of the ordering dialog: the codes of the items moved to the right list, in
+    // their order (each must be an offered item), or nothing for Cancel. With no queued
+    // answer the dialog is cancelled.
+    std::deque<std::optional<QList<int>>> orderAnswers;
+    QList<OrderRequest> orderDialogs;
     QList<FileDialog> openDialogs;
     QList<FileDialog> saveDialogs;
     int portDialogs = 0;
@@ -39,6 +44,7 @@ public:
     std::optional<QString> choosePort() override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& value) override;
+    std::optional<QList<OrderItem>> orderItems(const OrderRequest& r) override;
 
     void answer(MsgResult r) { answers.push_back(r); }
     void clear() { boxes.clear(); }

@@ -1,9 +1,11 @@
 #pragma once
-// Input guards of the communicator forms' edits.
+// Input guards of the forms' edits.
 //
 // API (stable):
 //   installKeyFilter(QLineEdit*, bool (*allowed)(QChar))  drops key presses whose character
-//       is not allowed (Backspace and keys without a character, such as the arrows, pass)
+//       is not allowed (Backspace and keys without a character, such as the arrows, pass);
+//       a Ctrl combination passes only when its control character is allowed (Ctrl+C is
+//       3, Ctrl+V 22, Ctrl+X 24)
 //   installUpperCase(QLineEdit*)   letters typed or pasted turn to upper case
 //   installDeviceTextGuard(QLineEdit*)  typed or pasted text that its area could not hold (a
 //       character without a code page 1251 code, or a control character) is refused as a

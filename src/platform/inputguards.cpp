@@ -1,4 +1,4 @@
-#include "ltkinput.h"
+#include "inputguards.h"
 #include "cp1251.h"
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,9 +8,10 @@ namespace {
 
 // The key filter of a number edit: a key press that would put a character into the edit
 // passes only when the character is allowed; Backspace passes, and so do keys that carry no
-// character (arrows, Home, End, Delete). Control characters (Ctrl+letter) are dropped too.
-// Tab and Shift+Tab move the focus to the next control and never reach the edit's text, so
-// they pass as well: dropping them would hold the keyboard focus in the edit.
+// character (arrows, Home, End, Delete). A Ctrl combination passes only when the control
+// character it carries (Ctrl+V is 22) is in the allowed set. Tab and Shift+Tab move the focus to
+// the next control and never reach the edit's text, so they pass as well: dropping them would hold
+// the keyboard focus in the edit.
 class KeyFilter : public QObject {
 public:
     KeyFilter(QObject* parent, bool (*allowed)(QChar)) : QObject(parent), m_allowed(allowed) {}
@@ -25,7 +26,14 @@ protected:
             k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return false;
         const bool ctrl = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!ctrl && t.size() == 1 && m_allowed(t[0]))
+        if (ctrl) {
+            // Ctrl+A is control character 1, Ctrl+Z 26, whatever text the platform attaches.
+            if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z &&
+                m_allowed(QChar(static_cast<char16_t>(k->key() - Qt::Key_A + 1))))
+                return false;
+            return true;
+        }
+        if (t.size() == 1 && m_allowed(t[0]))
             return false;
         return true; // dropped
     }

@@ -1,0 +1,218 @@
+#include "imageshell.h"
+#include "instancelock.h"
+#include "pumpwait.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTime>
+#include <QVBoxLayout>
+#include <algorithm>
+
+bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShellProfile& profile) {
+    if (lock.tryAcquire())
+        return true;
+    prompter.message(QStringLiteral("Приложение уже загружено"),
+                     QStringLiteral("Повторный запуск приложения"), profile.secondStartFlags);
+    return false;
+}
+
+StatusLight::StatusLight(QWidget* parent) : QLabel(parent) {
+    setFixedSize(14, 14);
+    setLit(false);
+}
+
+void StatusLight::setLit(bool on) {
+    m_lit = on;
+    setStyleSheet(on ? QStringLiteral("background: #00c000; border: 1px solid gray; "
+                                      "border-radius: 7px;")
+                     : QStringLiteral("background: #004000; border: 1px solid gray; "
+                                      "border-radius: 7px;"));
+}
+
+ImageShell::ImageShell(const ImageShellProfile& profile, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_profile(profile), m_prompter(prompter) {
+    setObjectName(QStringLiteral("A_Form"));
+    setWindowTitle(profile.caption);
+    // Only the system menu: no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* menu = menuBar();
+    menu->setObjectName(QStringLiteral("MainMenu"));
+    m_itemLink = menu->addMenu(QStringLiteral("Связь с ППК"));
+    m_itemLink->setObjectName(QStringLiteral("ItemLink"));
+    m_n1 = m_itemLink->addMenu(QStringLiteral("Локальная"));
+    m_n1->setObjectName(QStringLiteral("N1"));
+    m_usb2 = m_n1->addAction(QStringLiteral("USB"));
+    m_usb2->setObjectName(QStringLiteral("USB2"));
+    m_lan3 = m_n1->addAction(QStringLiteral("LAN"));
+    m_lan3->setObjectName(QStringLiteral("LAN3"));
+    m_n2 = m_itemLink->addAction(QStringLiteral("Удаленная"));
+    m_n2->setObjectName(QStringLiteral("N2"));
+    auto addItem = [menu](const char* name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    m_itemWr = addItem("ItemWr", QStringLiteral("Записать"));
+    m_itemRead = addItem("ItemRead", QStringLiteral("Прочитать"));
+    m_itemSave = addItem("ItemSave", QStringLiteral("Сохранить"));
+    m_itemLoad = addItem("ItemLoad", QStringLiteral("Загрузить"));
+    m_itemDefault = addItem("ItemDefault", QStringLiteral("Заводские установки"));
+    m_itemExit = addItem("ItemExit", QStringLiteral("Выход"));
+    m_itemWr->setEnabled(false);
+    m_itemRead->setEnabled(false);
+    connect(m_itemExit, &QAction::triggered, this, &QWidget::close);
+
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(4, 4, 4, 4);
+
+    auto* sb = new QWidget(central);
+    sb->setObjectName(QStringLiteral("SB"));
+    auto* sbLay = new QHBoxLayout(sb);
+    sbLay->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < std::max(1, profile.statusPanels); ++i) {
+        auto* panel = new QLabel(sb);
+        panel->setObjectName(QStringLiteral("SB%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setStyleSheet(QStringLiteral("color: red;"));
+        panel->setMinimumWidth(120);
+        sbLay->addWidget(panel, i == 0 ? 1 : 0);
+        m_sb << panel;
+    }
+
+    m_pageConfig = new QTabWidget(central);
+    m_pageConfig->setObjectName(QStringLiteral("PageConfig"));
+    m_pageConfig->setTabPosition(QTabWidget::South);
+
+    m_wrBtn = new QPushButton(QStringLiteral("Записать"), central);
+    m_wrBtn->setObjectName(QStringLiteral("WrBtn"));
+    m_wrBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_wrBtn->hide();
+    m_gauge = new QProgressBar(central);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    m_gauge->hide();
+
+    m_helpPnl = new QLabel(central);
+    m_helpPnl->setObjectName(QStringLiteral("HelpPnl"));
+    m_helpPnl->setFrameShape(QFrame::StyledPanel);
+    m_clock = new QLabel(central);
+    m_clock->setObjectName(QStringLiteral("RxClock1"));
+    m_clock->setFrameShape(QFrame::StyledPanel);
+    m_whoLbl = new StatusLight(central);
+    m_whoLbl->setObjectName(QStringLiteral("WhoLbl"));
+
+    auto* bottom = new QHBoxLayout;
+    if (profile.statusOnTop) {
+        lay->addWidget(sb);
+        lay->addWidget(m_pageConfig);
+        bottom->addWidget(m_helpPnl, 1);
+        bottom->addWidget(m_clock);
+        bottom->addWidget(m_whoLbl);
+        lay->addLayout(bottom);
+    } else {
+        lay->addWidget(m_pageConfig);
+        lay->addWidget(m_helpPnl);
+        bottom->addWidget(sb, 1);
+        bottom->addWidget(m_whoLbl);
+        bottom->addWidget(m_clock);
+        lay->addLayout(bottom);
+    }
+    setCentralWidget(central);
+
+    auto tick = [this] {
+        m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    };
+    tick();
+    connect(&m_clockTimer, &QTimer::timeout, this, tick);
+    m_clockTimer.start(1000);
+}
+
+ImageShell::~ImageShell() = default;
+
+void ImageShell::disableUi() {
+    m_wrBtn->hide();
+    m_wrBtn->setEnabled(false);
+    m_itemLink->setEnabled(false);
+    m_itemLink->menuAction()->setEnabled(false);
+    for (QAction* a : {m_itemWr, m_itemRead, m_itemLoad, m_itemSave, m_itemDefault})
+        a->setEnabled(false);
+}
+
+void ImageShell::enableUi() {
+    m_wrBtn->show();
+    m_wrBtn->setEnabled(true);
+    m_itemLink->setEnabled(true);
+    m_itemLink->menuAction()->setEnabled(true);
+    for (QAction* a : {m_itemWr, m_itemRead, m_itemLoad, m_itemSave, m_itemDefault})
+        a->setEnabled(true);
+}
+
+bool ImageShell::waitTicks(int n) {
+    for (int i = 0; i <= n; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (m_closing)
+            return false;
+        if (!PumpWait::waitMs(10) || m_closing)
+            return false;
+    }
+    return !m_closing;
+}
+
+void ImageShell::setStatusText(const QString& text) {
+    m_sb.first()->setText(text);
+}
+
+QString ImageShell::statusText() const {
+    return m_sb.first()->text();
+}
+
+void ImageShell::setHelpText(const QString& text) {
+    if (m_helpPnl->text() != text)
+        m_helpPnl->setText(text);
+}
+
+void ImageShell::centreOnScreen() {
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void ImageShell::closeEvent(QCloseEvent* e) {
+    if (m_closing || formCloseQuery()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+bool ImageShell::formCloseQuery() {
+    if (m_askingClose)
+        return false;
+    m_askingClose = true;
+    const MsgResult r =
+        m_prompter.message(QStringLiteral("Вы действительно хотите завершить программу?"),
+                           QStringLiteral("Завершение работы"), m_profile.exitFlags);
+    m_askingClose = false;
+    if (r != MsgResult::Yes)
+        return false;
+    // Closing the ports and freeing the list may fail without stopping the exit.
+    emit closingConfirmed();
+    onClosing();
+    m_closing = true;
+    PumpWait::setClosing(true);
+    QMetaObject::invokeMethod(
+        this, [this] { emit ended(); }, Qt::QueuedConnection);
+    return true;
+}
