@@ -420,6 +420,11 @@ bool LtkBaseForm::checkAccount() {
 bool LtkBaseForm::checkPin() {
     if (!pinCheck->isChecked() || isPinComplete(pinCod->text()))
         return true;
+    // A PIN on the GSM page counts only while that page can be seen: with the GSM channel off
+    // its tab is hidden, and the PIN is written as it stands rather than sending the user to
+    // a page they cannot open.
+    if (!m_pinOnGeneralPage && !tabShown(pageCh, sheetGSM))
+        return true;
     showError(pinCheckText(), QStringLiteral("Контроль PIN-кода"));
     if (!m_pinOnGeneralPage)
         pageCh->setCurrentWidget(sheetGSM);

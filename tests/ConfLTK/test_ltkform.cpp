@@ -692,6 +692,10 @@ void TestLtkForm::checks_data() {
     QTest::newRow("PIN of four digits")
         << acc << gsm << none << tl << true << true << QStringLiteral("2468") << none << none
         << quint32(0) << none << none;
+    // The PIN lies on the GSM page, hidden while the channel is off.
+    QTest::newRow("GSM off: the PIN is not checked")
+        << acc << none << none << tl << true << false << QStringLiteral("518") << none << none
+        << quint32(0) << none << none;
 }
 
 void TestLtkForm::checks() {
@@ -727,6 +731,12 @@ void TestLtkForm::checks() {
         if (!tl && !gsm) {
             QCOMPARE(r.byteAt(2), 0);
             QCOMPARE(r.byteAt(3), 0);
+        }
+        if (!pin.isEmpty()) { // the PIN as it stands, a blank for each missing digit
+            QCOMPARE(r.byteAt(240), 1);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(r.byteAt(241 + i), i < pin.size() ? pin.at(i).unicode() : 0x20);
+            QCOMPARE(r.currentPage("PageCh"), QStringLiteral("SheetCh"));
         }
         return;
     }
