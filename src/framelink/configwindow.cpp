@@ -216,6 +216,15 @@ void ConfiguratorWindow::itemDefaultClick() {
 
 void ConfiguratorWindow::wrBtnClick() {
     finishCellEdits();
+    if (m_saveToFile && m_link.writing()) {
+        // A save while a write runs builds a list of its own; the write goes on with the
+        // records it started with.
+        m_saveToFile = false;
+        WriteList own;
+        if (buildWriteList(own))
+            writeSaveFile(own);
+        return;
+    }
     m_writeList.clear();
     m_link.resetSentBytes();
     // The list is built completely before it replaces the write list, so a reply handled
@@ -228,15 +237,15 @@ void ConfiguratorWindow::wrBtnClick() {
     m_writeList = std::move(built);
     if (m_saveToFile) {
         m_saveToFile = false;
-        writeSaveFile();
+        writeSaveFile(m_writeList);
         return;
     }
     m_link.startWrite();
 }
 
-void ConfiguratorWindow::writeSaveFile() {
+void ConfiguratorWindow::writeSaveFile(const WriteList& list) {
     QString error;
-    if (!writeConfigFile(m_savePath, encodeConfigFile(m_profile.signature, m_writeList), &error))
+    if (!writeConfigFile(m_savePath, encodeConfigFile(m_profile.signature, list), &error))
         m_prompter.message(QStringLiteral("Ошибка ввода-вывода: %1").arg(error),
                            QStringLiteral("Сохранение конфигурации"), m_profile.errorFlags);
 }
@@ -268,7 +277,9 @@ void ConfiguratorWindow::itemLoadClick() {
 
 void ConfiguratorWindow::loadFile(const QString& path) {
     finishCellEdits();
-    // A running write loses its records and ends at its next acknowledge.
+    // The file's records take the write list's place: a running write ends first, and says
+    // that it did not complete.
+    m_link.abandonWrite();
     m_writeList.clear();
     const CfgReadResult r = readConfigFile(path, m_profile.signature);
     switch (r.status) {

@@ -108,7 +108,7 @@ private:
     // that reads or sets the form takes their text into the cells and values first, so what is
     // shown is what is written.
     void finishCellEdits();
-    void writeSaveFile();
+    void writeSaveFile(const WriteList& list);
 
     const ConfProfile& m_profile;
     ComPort& m_port;

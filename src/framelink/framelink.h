@@ -35,6 +35,9 @@ public:
     void firstPoll();
     // The last step of a write: starts sending the list when connected.
     void startWrite();
+    // Ends a running write before it is complete (a file is loaded over it), with the
+    // not-completed message. Nothing happens when no write runs.
+    void abandonWrite();
     // Resets the byte counter; done by every build of a write list.
     void resetSentBytes() { m_sentBytes = 0; }
     // Closes the port for good (the program ends); the watchdog no longer reopens it.
@@ -48,6 +51,9 @@ public:
     int totalBytes() const { return m_totalBytes; }
     int linkTrigger() const { return m_linkTrigger; }
     void setWriteTimeoutMs(int ms) { m_writeTimer.setInterval(ms); }
+    int writeTimeoutMs() const { return m_writeTimer.interval(); }
+    // Frames sent whose reply has not come yet.
+    int framesOnLine() const { return m_onLine; }
 
     static int gaugePercent(int sent, int total);
 
@@ -64,7 +70,11 @@ private:
     void onLost(const QString& reason);
     void onWriteTimeout();
     bool sendFrame(const DevFrame& f);
-    void sendRecordCounted(int index, bool busyDelay);
+    bool sendRecordCounted(int index, bool busyDelay);
+    void handleWriteReply(quint8 reply, int answered);
+    void dropToNoLink();
+    void showNotCompleted();
+    void showBox(const QString& text, const QString& caption, quint32 flags);
     void armWatchdog(int ticks);
     void updateGauge();
 
@@ -82,6 +92,13 @@ private:
     int m_sentBytes = 0;
     int m_totalBytes = 0;
     int m_linkTrigger = 0;
+    // Stop-and-wait: frames put on the line whose reply has not come yet. Outside a write this
+    // is the poll; the write button adds its own frame while a poll is still unanswered, and
+    // from then on a write record goes out only when every frame before it has been answered.
+    int m_onLine = 0;
+    bool m_recordDue = false;       // the record at m_recIndex could not be sent for want of room
+    bool m_boxOpen = false;         // one of the link's message boxes is on screen
+    bool m_notCompletedDue = false; // the not-completed message waits for that box to close
     DevFrame m_pollFrame;
     QTimer m_writeTimer;
 };

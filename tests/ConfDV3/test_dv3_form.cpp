@@ -529,6 +529,7 @@ void TestDv3Form::itemWrPolicy() {
     b.port.sent.clear();
     QTest::mouseClick(b.form->wrBtn(), Qt::LeftButton);
     QVERIFY(b.form->link().writing());
+    b.connect(); // the answer to the poll on its way, then the one to the button's frame
     for (int i = 0; i < 17; ++i)
         b.connect();
     QCOMPARE(b.port.sent, dv3FactoryFrames().left(6) + dv3FactoryFrames());

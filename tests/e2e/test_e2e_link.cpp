@@ -8,7 +8,7 @@
 
 namespace {
 struct Run {
-    explicit Run(const FrameFaults& faults = {}) : rig(faults) {
+    explicit Run(const FrameFaults& faults = {}, int replyDelayMs = 1) : rig(faults, replyDelayMs) {
         PumpWait::setClosing(false);
         form = std::make_unique<TestForm>(profile, *rig.port, prompter);
     }
@@ -34,6 +34,7 @@ class TestE2ELink : public QObject {
 private slots:
     void writeReachesDeviceMemory();
     void rejectedFrameIsSentAgain();
+    void repeatedWritesStayInStep();
     void garbageBeforeReplyIsHarmless();
     void silentDeviceEndsWriteWithMessage();
     void hangUpFallsBackToNoLink();
@@ -69,6 +70,53 @@ void TestE2ELink::rejectedFrameIsSentAgain() {
     QCOMPARE(d.writeFrames(), 12);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(int(d.memory()[size_t(100 + i)]), 0x10 + i);
+}
+
+// Writes pressed in the window while the answer to a poll has been read but not yet handled,
+// as happens in use, against a device that answers at once and rejects one frame of each
+// write: every write arrives complete.
+void TestE2ELink::repeatedWritesStayInStep() {
+    Run r({}, 0);
+    QVERIFY(r.start());
+    r.form->show();
+    constexpr int Records = 20;
+    r.form->records = Records;
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    int pressedWithReplyWaiting = 0;
+    for (int w = 0; w < 24; ++w) {
+        const int polls = r.rig.snapshot().polls();
+        QVERIFY(PtyRig::waitFor(
+            [&] { return r.form->link().connected() && r.rig.snapshot().polls() > polls + 2; },
+            3000));
+        const int nak = rng.bounded(1, Records + 2); // any of the write's frames
+        r.rig.device().withDevice(
+            [nak](ByteDevice& d) { static_cast<FrameDevice&>(d).rejectWriteFrame(nak); });
+        r.form->dataBase = (w * 11) & 0x7F;
+        const int framesBefore = r.rig.snapshot().writeFrames();
+        bool pressed = false;
+        PtyRig::waitFor(
+            [&] {
+                if (!pressed && r.rig.port->charReady() > 0) {
+                    ++pressedWithReplyWaiting;
+                    QTest::mouseClick(r.form->wrBtn(), Qt::LeftButton);
+                    pressed = true;
+                }
+                return pressed;
+            },
+            500);
+        if (!pressed)
+            QTest::mouseClick(r.form->wrBtn(), Qt::LeftButton);
+        QVERIFY(r.waitWriteEnd());
+        const FrameDevice d = r.rig.snapshot();
+        const QString where =
+            QStringLiteral("write %1, NAK of frame %2, seed %3").arg(w).arg(nak).arg(seed);
+        QVERIFY2(d.writeFrames() - framesBefore == Records + 2, qPrintable(where));
+        for (int i = 0; i < Records; ++i)
+            QVERIFY2(d.memory()[size_t(100 + i)] == r.form->dataBase + i, qPrintable(where));
+        QVERIFY(r.prompter.boxes.isEmpty());
+    }
+    qInfo("%d of 24 writes pressed with a poll's answer waiting", pressedWithReplyWaiting);
 }
 
 void TestE2ELink::garbageBeforeReplyIsHarmless() {

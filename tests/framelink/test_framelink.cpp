@@ -53,12 +53,14 @@ private slots:
     void writeOfNRecordsPutsNPlusOneFrames();
     void gaugeReachesHundredOneRecordEarly();
     void nakRepeatsLastRecord();
+    void writeIsStopAndWait_data();
+    void writeIsStopAndWait();
     void nakOutsideWriteRearmsOnly();
     void unknownByteIgnored();
     void noRoomSendsNothing();
     void wrongTypeClosesAndAsksToExit();
     void writeFailShowsMessageOnly();
-    void ackAfterListEmptiedEndsWrite();
+    void loadDuringWriteEndsWrite();
     void writeTimeoutGivesUp();
     void lostLineRecoversOnReplug();
     void offlineQuestionAndMode();
@@ -144,9 +146,11 @@ void TestFrameLink::writeOfNRecordsPutsNPlusOneFrames() {
     QVERIFY(!r.port.timerTriggerArmed(r.lt()));
     QVERIFY(r.form->link().writing());
     QCOMPARE(r.form->link().recIndex(), 0);
-    // The answer to the poll still on its way sends record 0 again, then each answer the next.
-    QByteArray expected;
-    for (int i : {0, 1, 2, 3, 4}) {
+    // The answers to the poll still on its way and to the button's frame, read as one
+    // arrival, send record 0 again; then each answer sends the next.
+    r.port.inject(ack() + ack());
+    QCOMPARE(r.port.sent, rec(0) + rec(0));
+    for (int i : {1, 2, 3, 4}) {
         r.port.sent.clear();
         r.port.inject(ack());
         QCOMPARE(r.port.sent, rec(i));
@@ -175,7 +179,7 @@ void TestFrameLink::gaugeReachesHundredOneRecordEarly() {
     r.form->records = 3;
     r.form->wrBtnClick();
     QCOMPARE(r.form->gauge()->value(), 33); // 6 of 18 bytes
-    r.port.inject(ack());                   // record 0 again: 12 of 18
+    r.port.inject(ack() + ack());           // record 0 again: 12 of 18
     QCOMPARE(r.form->gauge()->value(), 67);
     r.port.inject(ack()); // record 1: 18 of 18
     QCOMPARE(r.form->gauge()->value(), 100);
@@ -191,7 +195,7 @@ void TestFrameLink::nakRepeatsLastRecord() {
     r.form->records = 8;
     r.form->wrBtnClick();
     r.port.sent.clear();
-    r.port.inject(QByteArray(1, char(ReplyNak)));
+    r.port.inject(QByteArray::fromHex("0115"));
     QCOMPARE(r.port.sent, rec(0)); // right after the button: record 0 again
     QCOMPARE(r.form->link().recIndex(), 0);
     for (int i = 0; i <= 5; ++i)
@@ -204,6 +208,88 @@ void TestFrameLink::nakRepeatsLastRecord() {
     r.port.sent.clear();
     r.port.inject(ack());
     QCOMPARE(r.port.sent, rec(6));
+}
+
+namespace {
+// A device behind the fake port: answers the frames it was sent one at a time, in the order
+// they came, rejects the n-th write frame (1-based) once and stores the others.
+struct AnsweringDevice {
+    AnsweringDevice(FakeComPort& p, int nak) : port(p), nakFrame(nak) {}
+    FakeComPort& port;
+    int nakFrame = 0;
+    QList<QByteArray> unanswered;
+    QList<QByteArray> received; // write frames in order of arrival
+    QList<QByteArray> stored;   // write frames accepted
+
+    void take() {
+        for (const QByteArray& f : port.takeFrames()) {
+            unanswered << f;
+            if (quint8(f[0]) == CmdWrite)
+                received << f;
+        }
+    }
+    QByteArray answer() {
+        take();
+        if (unanswered.isEmpty())
+            return {};
+        const QByteArray f = unanswered.takeFirst();
+        if (quint8(f[0]) == CmdWrite) {
+            if (++writesAnswered == nakFrame)
+                return QByteArray(1, char(ReplyNak));
+            stored << f;
+        }
+        return ack();
+    }
+    int writesAnswered = 0;
+};
+} // namespace
+
+// The answer to the last poll has been read when the button is pressed, and the answer to the
+// button's own frame comes after the button as a separate event (or both in one event). From
+// then on the link has at most one frame on the line, and a rejected frame goes again.
+void TestFrameLink::writeIsStopAndWait_data() {
+    QTest::addColumn<int>("nakFrame");
+    QTest::addColumn<bool>("oneEvent");
+    for (const int n : {1, 2, 4, 7}) {
+        QTest::addRow("separate events, NAK of write frame %d", n) << n << false;
+        QTest::addRow("one event, NAK of write frame %d", n) << n << true;
+    }
+}
+
+void TestFrameLink::writeIsStopAndWait() {
+    QFETCH(int, nakFrame);
+    QFETCH(bool, oneEvent);
+    Rig r;
+    r.form->records = 6;
+    AnsweringDevice dev(r.port, nakFrame);
+    dev.unanswered << Poll; // sent when the link came up
+    r.port.receive(dev.answer());
+    r.form->wrBtn()->click();
+    dev.take();
+    QCOMPARE(dev.unanswered, QList<QByteArray>{rec(0)});
+    if (oneEvent) {
+        r.port.receive(dev.answer());
+        r.port.deliver();
+    } else {
+        r.port.deliver();
+        dev.take();
+        QCOMPARE(dev.unanswered.size(), 1); // the poll's answer sends nothing
+        r.port.inject(dev.answer());
+    }
+    for (int guard = 0; r.form->link().writing() && guard < 20; ++guard) {
+        dev.take();
+        QCOMPARE(dev.unanswered.size(), 1);
+        r.port.inject(dev.answer());
+    }
+    QVERIFY(!r.form->link().writing());
+    dev.take();
+    QVERIFY(dev.unanswered.isEmpty());
+    // Record 0 twice, then 1 to 5; the rejected frame once more right after itself.
+    const QList<QByteArray> written{rec(0), rec(0), rec(1), rec(2), rec(3), rec(4), rec(5)};
+    QList<QByteArray> onLine = written;
+    onLine.insert(nakFrame, written[nakFrame - 1]);
+    QCOMPARE(dev.received, onLine);
+    QCOMPARE(dev.stored, written);
 }
 
 void TestFrameLink::nakOutsideWriteRearmsOnly() {
@@ -273,22 +359,38 @@ void TestFrameLink::writeFailShowsMessageOnly() {
     QVERIFY(!r.port.timerTriggerArmed(r.lt()));
 }
 
-void TestFrameLink::ackAfterListEmptiedEndsWrite() {
+void TestFrameLink::loadDuringWriteEndsWrite() {
     Rig r;
     r.form->records = 5;
     r.form->wrBtnClick();
-    r.port.inject(ack());
+    r.port.inject(ack() + ack()); // record 0 again is on the line
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.vsg"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(toCp1251(QStringLiteral("ТАВРИ4")));
+    f.write(toCp1251(QStringLiteral("ТАВРИ4")) + QByteArray::fromHex("3B64003CAAAA"));
     f.close();
-    r.form->loadFile(path);
+    QString shownWhileBoxOpen;
+    r.prompter.onBox = [&](const ScriptedPrompter::Box&) {
+        shownWhileBoxOpen = r.form->edit->text();
+    };
     r.port.sent.clear();
-    r.port.inject(ack());
+    r.form->loadFile(path);
+    // The write ends, and says so, before the file is read.
     QVERIFY(!r.form->link().writing());
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text,
+             QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Ошибка при записи"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
+    QCOMPARE(shownWhileBoxOpen, QStringLiteral("10"));
+    QCOMPARE(r.form->edit->text(), QStringLiteral("3C"));
+    QVERIFY(r.form->writeList().isEmpty());
+    QVERIFY(r.form->gauge()->isHidden());
+    // The answer to the frame still on the line finds no write and resumes the poll.
     QCOMPARE(r.port.sent, QByteArray());
+    r.port.inject(ack());
+    QCOMPARE(r.port.sent, Poll);
 }
 
 void TestFrameLink::writeTimeoutGivesUp() {
@@ -414,7 +516,7 @@ void TestFrameLink::latchedItemWr() {
     r.port.inject(ack());
     r.form->records = 1;
     r.form->wrBtnClick();
-    r.port.inject(ack());
+    r.port.inject(ack() + ack());
     r.port.inject(ack());
     QVERIFY(!r.form->link().writing());
     QVERIFY(r.form->itemWr()->isEnabled());

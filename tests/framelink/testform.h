@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 // The smallest configurator: one page with one edit; its write list is `records` frames at
-// addresses 100, 101, ... with data 0x10, 0x11, ...; loading address 100 sets the edit to the
-// data as two hex digits. Enough to drive the shared window, link and file flows.
+// addresses 100, 101, ... with data dataBase, dataBase + 1, ... (0x10, 0x11, ... unless set);
+// loading address 100 sets the edit to the data as two hex digits. Enough to drive the shared
+// window, link and file flows.
 class TestForm : public ConfiguratorWindow {
 public:
     TestForm(const ConfProfile& p, ComPort& port, Prompter& prompter)
@@ -23,6 +24,7 @@ public:
     }
 
     int records = 5;
+    int dataBase = 0x10;
     bool failCheck = false;
     int defaultsRuns = 0;
     int decoded = 0;
@@ -51,7 +53,7 @@ protected:
             return false;
         }
         for (int i = 0; i < records; ++i)
-            out.add(static_cast<quint16>(100 + i), static_cast<quint8>(0x10 + i));
+            out.add(static_cast<quint16>(100 + i), static_cast<quint8>(dataBase + i));
         return true;
     }
     int decodeRecord(const std::vector<DevFrame>& recs, int pos) override {

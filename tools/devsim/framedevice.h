@@ -34,6 +34,11 @@ public:
     std::unique_ptr<ByteDevice> clone() const override {
         return std::make_unique<FrameDevice>(*this);
     }
+    // Answers the n-th write frame from now (1-based) with NAK once.
+    void rejectWriteFrame(int n) {
+        m_faults.nakFrame = m_writeFrames + n;
+        m_nakDone = false;
+    }
 
     const std::array<quint8, 65536>& memory() const { return m_memory; }
     // Addresses written at least once, in the order of their first write.

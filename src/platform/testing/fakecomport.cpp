@@ -60,7 +60,12 @@ void FakeComPort::removeAllTriggers() {
 
 void FakeComPort::inject(const QByteArray& bytes) {
     m_in += bytes;
-    emit triggerAvail(static_cast<int>(m_in.size()));
+    deliver();
+}
+
+void FakeComPort::deliver() {
+    if (!m_in.isEmpty())
+        emit triggerAvail(static_cast<int>(m_in.size()));
 }
 
 bool FakeComPort::fire(int handle) {

@@ -37,6 +37,10 @@ public:
 
     // Puts bytes into the input and delivers the event at once (as the queued call would).
     void inject(const QByteArray& bytes);
+    // Puts bytes into the input without the event, as when the event is still on its way.
+    void receive(const QByteArray& bytes) { m_in += bytes; }
+    // Delivers the event for the bytes waiting (nothing when none are).
+    void deliver();
     // Fires an armed trigger; returns false when it was not armed.
     bool fire(int handle);
     // Simulates the adapter going away: the port closes by itself, the triggers keep running.
