@@ -160,8 +160,14 @@ void TestE2ELink::hangUpFallsBackToNoLink() {
     QVERIFY(
         PtyRig::waitFor([&] { return r.form->statusText() == QStringLiteral("Нет связи"); }, 5000));
     QVERIFY(!r.form->wrBtn()->isEnabled());
+    // The write was cut short and says so once, whichever of the lost line and the write
+    // time-out comes first.
+    QTest::qWait(2500);
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text,
+             QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Ошибка при записи"));
     // The program keeps working: the form still builds lists and answers its menu.
-    QTest::qWait(300);
     r.form->itemDefaultClick();
     QCOMPARE(r.form->edit->text(), QStringLiteral("10"));
 }

@@ -60,6 +60,9 @@ private slots:
     void noRoomSendsNothing();
     void wrongTypeClosesAndAsksToExit();
     void writeFailShowsMessageOnly();
+    void linkBoxesNeverStack_data();
+    void linkBoxesNeverStack();
+    void saveDuringWriteKeepsTheWrite();
     void loadDuringWriteEndsWrite();
     void writeTimeoutGivesUp();
     void lostLineRecoversOnReplug();
@@ -359,6 +362,82 @@ void TestFrameLink::writeFailShowsMessageOnly() {
     QVERIFY(!r.port.timerTriggerArmed(r.lt()));
 }
 
+// A box of the link is open while time passes and events come in (a modal box runs them).
+// The write time-out waits for the storage-failure box; a write that ends meanwhile says so
+// after it closes, never on top of it.
+void TestFrameLink::linkBoxesNeverStack_data() {
+    QTest::addColumn<QString>("duringBox");
+    QTest::newRow("time passes") << QStringLiteral("wait");
+    QTest::newRow("another failure") << QStringLiteral("fail");
+    QTest::newRow("line lost") << QStringLiteral("lose");
+}
+
+void TestFrameLink::linkBoxesNeverStack() {
+    QFETCH(QString, duringBox);
+    Rig r;
+    r.form->link().setWriteTimeoutMs(40);
+    r.form->records = 4;
+    r.form->wrBtnClick();
+    r.port.inject(ack() + ack());
+    r.port.sent.clear();
+    int boxesSeenInside = -1;
+    r.prompter.onBox = [&](const ScriptedPrompter::Box&) {
+        if (boxesSeenInside >= 0 || r.prompter.boxes.size() > 1)
+            return;
+        boxesSeenInside = 0;
+        if (duringBox == QStringLiteral("fail"))
+            r.port.inject(QByteArray(1, char(ReplyWriteFail)));
+        else if (duringBox == QStringLiteral("lose"))
+            r.port.loseLine();
+        QTest::qWait(150); // far beyond the write time-out
+        boxesSeenInside = int(r.prompter.boxes.size());
+    };
+    r.port.inject(QByteArray(1, char(ReplyWriteFail)));
+    QCOMPARE(boxesSeenInside, 1);
+    QCOMPARE(r.port.sent, QByteArray()); // the failure sends nothing
+    // After the box the write ends by its time-out (or has ended with the line): one more box.
+    QTRY_COMPARE_WITH_TIMEOUT(r.prompter.boxes.size(), 2, 2000);
+    QTest::qWait(100);
+    QCOMPARE(r.prompter.boxes.size(), 2);
+    QCOMPARE(r.prompter.boxes[1].text,
+             QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."));
+    QVERIFY(!r.form->link().writing());
+}
+
+void TestFrameLink::saveDuringWriteKeepsTheWrite() {
+    Rig r;
+    r.form->records = 3;
+    r.form->wrBtnClick();
+    r.port.inject(ack() + ack()); // record 0 again, record 1 due next
+    const int sentBytes = r.form->link().sentBytes();
+    const int gauge = r.form->gauge()->value();
+    r.form->dataBase = 0x40;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T_2.vsg"));
+    r.prompter.saveAnswers.push_back(path);
+    r.port.sent.clear();
+    r.form->itemSaveClick();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray expected = QByteArray::fromHex("D2C0C2D0C834");
+    for (int i = 0; i < 3; ++i)
+        expected += DevFrame::make(CmdWrite, quint16(100 + i), quint8(0x40 + i)).toByteArray();
+    QCOMPARE(f.readAll(), expected);
+    // The running write goes on with the records it started with.
+    QCOMPARE(r.port.sent, QByteArray());
+    QVERIFY(r.form->link().writing());
+    QCOMPARE(r.form->link().sentBytes(), sentBytes);
+    QCOMPARE(r.form->gauge()->value(), gauge);
+    r.port.inject(ack());
+    QCOMPARE(r.port.sent, rec(1));
+    r.port.sent.clear();
+    r.port.inject(ack());
+    QCOMPARE(r.port.sent, rec(2));
+    r.port.inject(ack());
+    QVERIFY(!r.form->link().writing());
+    QVERIFY(!r.form->saveToFile());
+}
+
 void TestFrameLink::loadDuringWriteEndsWrite() {
     Rig r;
     r.form->records = 5;
@@ -415,11 +494,19 @@ void TestFrameLink::lostLineRecoversOnReplug() {
     Rig r;
     r.form->records = 4;
     r.form->wrBtnClick();
+    r.form->link().setWriteTimeoutMs(30);
     r.port.openResult = false;
     r.port.loseLine();
     QVERIFY(!r.form->link().writing());
     QVERIFY(!r.form->wrBtn()->isEnabled());
     QCOMPARE(r.form->statusText(), QStringLiteral("Нет связи"));
+    // The write was cut short: said once, and the write time-out adds nothing later.
+    QTest::qWait(100);
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text,
+             QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Ошибка при записи"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
     r.port.sent.clear();
     QVERIFY(r.port.fire(r.lt()));
     QCOMPARE(r.port.reopenCalls, 1);
