@@ -59,6 +59,13 @@ void UniversalImage::setRecordBytes(int n, const QByteArray& data) {
     setBytes(Uv::recordAddress(n), data.left(Uv::RecordSize));
 }
 
+ChannelRecord UniversalImage::record(int n) const {
+    ChannelRecord rec;
+    if (n >= 1 && n <= Uv::RecordCount)
+        rec.assign(recordBytes(n));
+    return rec;
+}
+
 void UniversalImage::clear() {
     m_bytes.fill(0);
 }

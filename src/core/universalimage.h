@@ -1,4 +1,5 @@
 #pragma once
+#include "channelrecord.h"
 #include "devframe.h"
 #include <QByteArray>
 #include <QString>
@@ -122,6 +123,10 @@ public:
     // The 117 bytes of record n (1 to 15).
     QByteArray recordBytes(int n) const { return bytes(Uv::recordAddress(n), Uv::RecordSize); }
     void setRecordBytes(int n, const QByteArray& data);
+    // Record n (1 to 15) as a channel record; outside 1..15 an empty record, and a store
+    // there is ignored.
+    ChannelRecord record(int n) const;
+    void setRecord(int n, const ChannelRecord& rec) { setRecordBytes(n, rec.toByteArray()); }
 
     void clear();
     void zeroRecords();

@@ -15,6 +15,7 @@ private slots:
     void phones();
     void writeImageFollowsRecords();
     void outsideTheImage();
+    void records();
     void regionsZeroed();
 };
 
@@ -193,6 +194,8 @@ void TestUniversalImage::outsideTheImage() {
     img.setRecordBytes(16, QByteArray(117, 'x'));
     img.setRecordBytes(0, QByteArray(117, 'x'));
     QCOMPARE(img.bytes(1, 3950).count('x'), 0);
+    QCOMPARE(img.record(0).kind(), quint8(0));
+    QCOMPARE(img.record(16).kind(), quint8(0));
     img.setRecordBytes(15, QByteArray(200, 'x')); // only 117 bytes land, the text area stays
     QCOMPARE(img.byte(1755), quint8('x'));
     QCOMPARE(img.byte(1756), quint8(0));
@@ -201,6 +204,24 @@ void TestUniversalImage::outsideTheImage() {
     l.addWriteRecord(0xFFFF, Uv::CmdWrite, 9);
     QCOMPARE(l.count(), 2);
     QCOMPARE(l.writeImageBytes(1, 3950), QByteArray(3950, '\0'));
+}
+
+void TestUniversalImage::records() {
+    UniversalImage img;
+    ChannelRecord rec;
+    rec.setKind(0x31);
+    rec.setAccount(0x1A2B);
+    rec.setProtocol(5);
+    img.setRecord(2, rec);
+    // Record 2 runs from address 118 to 234.
+    QCOMPARE(img.byte(118), quint8(0x31));
+    QCOMPARE(img.bytes(120, 2), QByteArray::fromHex("2B1A"));
+    QCOMPARE(img.byte(234), quint8(5));
+    QCOMPARE(img.byte(117), quint8(0));
+    QCOMPARE(img.byte(235), quint8(0));
+    QCOMPARE(img.record(2), rec);
+    img.setRecord(16, rec); // ignored
+    QCOMPARE(img.bytes(1639, 117 + 2120).count(char(0x31)), 0);
 }
 
 void TestUniversalImage::regionsZeroed() {
