@@ -267,7 +267,7 @@ std::vector<UniPanelDevice::Out> UniPanelDevice::sendReadItem(bool udp) {
             b[132] = static_cast<char>(crc >> 8);
             b[133] = static_cast<char>((crc & 0xFF) ^ (badCrc ? 0x5A : 0));
         }
-        if (item == m_faults.oversizedItem)
+        if (takeFault(item, m_faults.oversizedItem, m_oversizedLeft))
             b += QByteArray(200 - BlockSize, '\0');
         return {Out{b}};
     }

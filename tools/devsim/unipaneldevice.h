@@ -27,7 +27,7 @@ struct UniPanelFaults {
     bool armedIdle = false;         // UDP: UdpArmed in answer to every poll
     int armedItem = 0;              // UDP: UdpArmed in place of the answer to write block k
     bool noReadyAfterWrite = false; // UDP: polls after a complete write go unanswered
-    int oversizedItem = 0;          // UDP: read block k sent as a 200-byte datagram
+    int oversizedItem = 0;          // UDP: read block k sent as a 200-byte datagram (repeat times)
     int repeatItem = 0;             // UDP: read block k sent twice
     int skipItem = 0;               // UDP: read block k left out, k + 1 sent in its place
     int junkMessage = 0; // UDP: a 16-byte and a junk datagram before the answer to message k
@@ -110,7 +110,8 @@ private:
     int m_itemsWritten = 0;
     // Faults still to come, counted down from repeat.
     int m_dropHeaderLeft = -1, m_dropReadLeft = -1, m_dropLeft = -1, m_nakLeft = -1,
-        m_failLeft = -1, m_badCrcLeft = -1, m_badAddrLeft = -1, m_armedLeft = -1;
+        m_failLeft = -1, m_badCrcLeft = -1, m_badAddrLeft = -1, m_armedLeft = -1,
+        m_oversizedLeft = -1;
     bool m_repeatDone = false;
     bool m_skipDone = false;
 };

@@ -1,0 +1,421 @@
+// The UDP link of the universal panel configurator against the emulated panel on 127.0.0.2,
+// through real sockets, with the link's periods scaled down.
+#include "crc16.h"
+#include "fakecomport.h"
+#include "tvhost.h"
+#include "udprig.h"
+#include "unipaneldevice.h"
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+
+const QString Lan = QStringLiteral("127.0.0.2");
+
+struct Net {
+    Net(quint16 p, const UniPanelFaults& f = {}, double scale = 0.1) : port(p) {
+        TvLink::setTimeScale(scale);
+        rig = std::make_unique<UdpRig>(std::make_unique<UniPanelUdp>(f), port);
+        host.confPort = QString::number(port);
+        link = std::make_unique<TvLink>(com, udp, host);
+    }
+    ~Net() { TvLink::setTimeScale(1.0); }
+
+    quint16 port;
+    FakeComPort com;
+    UdpPort udp;
+    FakeTvHost host;
+    std::unique_ptr<UdpRig> rig;
+    std::unique_ptr<TvLink> link;
+
+    UniPanelDevice panel() const { return rig->snapshot<UniPanelUdp>().panel; }
+    QList<QByteArray> received() const { return rig->device().received(); }
+    void lan() {
+        host.boxes.inputAnswers.push_back(Lan);
+        link->lanClick();
+    }
+    bool connectLan() {
+        lan();
+        return FakeTvHost::waitFor([this] { return link->state().connected; }, 3000);
+    }
+    bool waitBox(const QString& text, int ms = 8000) {
+        return FakeTvHost::waitFor([&] { return host.boxCount(text) > 0; }, ms);
+    }
+    void preset(const QByteArray& img) {
+        rig->device().withDevice([&](DatagramDevice& d) {
+            auto& p = dynamic_cast<UniPanelUdp&>(d).panel;
+            for (int a = 1; a <= Uv::ImageSize; ++a)
+                p.set(a, static_cast<quint8>(img[a - 1]));
+        });
+    }
+};
+
+const QString WriteDone = QStringLiteral("Запись конфигурации ППК 1234 выполнена.");
+const QString ReadDone = QStringLiteral("Чтение конфигурации ППК выполнено.");
+const QString ReadFailed = QStringLiteral("Ошибка чтения конфигурации");
+const QString NoAnswer = QStringLiteral("ППК не отвечает!");
+const QString NoBlock = QStringLiteral("Нет ответа от ППК");
+const QString Armed = QStringLiteral("ППК под охраной. Конфигурирование запрещено.");
+} // namespace
+
+class TestUdpLink : public QObject {
+    Q_OBJECT
+private slots:
+    void lanWriteThenRead() {
+        Net n(47611);
+        QVERIFY2(n.rig->ok(), qPrintable(n.rig->error()));
+        QVERIFY(n.connectLan());
+        QCOMPARE(n.host.boxes.inputs.size(), 1);
+        QCOMPARE(n.host.boxes.inputs[0].caption, QStringLiteral("Работа по ЛВС"));
+        QCOMPARE(n.host.boxes.inputs[0].prompt, QStringLiteral("Введите IP-адрес ППК"));
+        QCOMPARE(n.host.boxes.inputs[0].value, QStringLiteral("192.168.1.249"));
+        QCOMPARE(n.host.statuses.first(), QStringLiteral("Соединение с 127.0.0.2"));
+        QCOMPARE(n.received().first(), hex("53010100e6ea"));
+        QVERIFY(n.host.uiEnabled && n.host.wrShown);
+        QCOMPARE(n.link->state().linkKind, 3);
+
+        const QByteArray img = patternImage(5);
+        n.link->startWrite(buildList(img));
+        QVERIFY(n.waitBox(WriteDone));
+        QCOMPARE(n.panel().image(), img);
+        // The header, then 31 blocks: 30 of 128 bytes and one of 110, zero-filled after them.
+        QList<QByteArray> got = n.received();
+        const int h = static_cast<int>(got.indexOf(hex("576e0f0042b4")));
+        QVERIFY(h > 0);
+        for (int b = 1; b <= 31; ++b) {
+            const QByteArray blk = got[h + b];
+            QCOMPARE(blk.size(), 134);
+            QCOMPARE(blk.left(4), QByteArray("W") + char(b) + char(0) + char(b < 31 ? 128 : 110));
+            const quint16 crc = Crc16(blk.left(132));
+            QCOMPARE(quint8(blk[132]), quint8(crc & 0xFF));
+            QCOMPARE(quint8(blk[133]), quint8(crc >> 8));
+        }
+        QCOMPARE(got[h + 31].mid(4 + 110, 18), QByteArray(18, '\0'));
+        QCOMPARE(got[h + 32], hex("53010100e6ea")); // the end-of-write poll
+        QCOMPARE(n.link->state().linkMode, 0);
+        QVERIFY(!n.link->state().connected);
+        QCOMPARE(n.host.status(), QStringLiteral("Автономный режим."));
+
+        // A read needs a new link command; it fills the form only when complete.
+        const QByteArray img2 = patternImage(9);
+        n.preset(img2);
+        QVERIFY(n.connectLan());
+        n.link->startRead();
+        QVERIFY(n.waitBox(ReadDone));
+        QCOMPARE(n.host.imagesRead, 1);
+        QCOMPARE(imageBytes(*n.host.image), img2);
+        QCOMPARE(n.host.boxes.boxes.last().caption, QStringLiteral("Конфигурирование"));
+        QCOMPARE(n.host.boxes.boxes.last().flags, 0x40040u);
+        // The poll restarts: the panel's answer leaves a write possible.
+        QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
+        QVERIFY(n.host.wrShown && n.host.uiEnabled);
+        QCOMPARE(n.link->state().linkMode, 0);
+    }
+
+    void lanAddressChecks_data() {
+        QTest::addColumn<QString>("etherIp");
+        QTest::addColumn<QString>("dhcpIp");
+        QTest::addColumn<QString>("offer");
+        QTest::addColumn<QString>("answer"); // "-" for Cancel
+        QTest::addColumn<QString>("box");
+        const QString empty = QStringLiteral("Проверьте IP-адрес ППК.");
+        const QString bad = QStringLiteral("Недопустимый IP-адрес ППК.");
+        QTest::newRow("empty") << "10.0.0.5"
+                               << "10.0.0.6"
+                               << "10.0.0.5"
+                               << "" << empty;
+        QTest::newRow("octet too big") << ""
+                                       << "10.0.0.6"
+                                       << "10.0.0.6"
+                                       << "300.1.1.1" << bad;
+        QTest::newRow("a name") << ""
+                                << ""
+                                << "192.168.1.249"
+                                << "localhost" << bad;
+        QTest::newRow("cancel") << ""
+                                << ""
+                                << "192.168.1.249"
+                                << "-"
+                                << "";
+    }
+    void lanAddressChecks() {
+        QFETCH(QString, etherIp);
+        QFETCH(QString, dhcpIp);
+        QFETCH(QString, offer);
+        QFETCH(QString, answer);
+        QFETCH(QString, box);
+        FakeComPort com;
+        UdpPort udp;
+        FakeTvHost host;
+        TvLink link(com, udp, host);
+        host.confEtherIp = etherIp;
+        host.dhcpIp = dhcpIp;
+        host.boxes.inputAnswers.push_back(answer == QLatin1String("-") ? std::nullopt
+                                                                       : std::optional(answer));
+        link.lanClick();
+        QCOMPARE(host.boxes.inputs.size(), 1);
+        QCOMPARE(host.boxes.inputs[0].value, offer);
+        QCOMPARE(host.boxes.boxes.size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(host.boxes.boxes[0].text, box);
+            QCOMPARE(host.boxes.boxes[0].caption, QStringLiteral("Ошибка"));
+            QCOMPARE(host.boxes.boxes[0].flags, 0x40010u);
+        }
+        QCOMPARE(link.state().linkKind, 0);
+        QVERIFY(!udp.isBound());
+        QVERIFY(host.statuses.isEmpty());
+    }
+
+    void localPortTaken() {
+        QUdpSocket squatter;
+        QVERIFY(squatter.bind(QHostAddress::AnyIPv4, 47612, QAbstractSocket::DontShareAddress));
+        FakeComPort com;
+        UdpPort udp;
+        FakeTvHost host;
+        TvLink link(com, udp, host);
+        host.confPort = QStringLiteral("47612");
+        host.boxes.inputAnswers.push_back(Lan);
+        link.lanClick();
+        QCOMPARE(host.boxCount(QStringLiteral("Порт 47612 PC-конфигуратора занят или недоступен.")),
+                 1);
+        QCOMPARE(link.state().linkKind, 0);
+        QVERIFY(host.statuses.isEmpty());
+    }
+
+    void remoteCallIn_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("secondCaller");
+        QTest::newRow("yes") << int(MsgResult::Yes) << false;
+        QTest::newRow("yes, a second caller dropped") << int(MsgResult::Yes) << true;
+        QTest::newRow("no") << int(MsgResult::No) << false;
+    }
+    void remoteCallIn() {
+        QFETCH(int, answer);
+        QFETCH(bool, secondCaller);
+        Net n(47613);
+        QVERIFY(n.rig->ok());
+        n.host.onWait = [&](int) {
+            if (n.host.waits != 2)
+                return;
+            n.rig->device().callIn(UniPanelDevice::callIn());
+            if (secondCaller)
+                n.rig->device().callIn(UniPanelDevice::callIn(), DatagramDevice::Out::OtherAddress);
+        };
+        n.host.waitMs = 60;
+        n.host.boxes.answer(MsgResult(answer));
+        n.link->remoteClick();
+        const QString who = QStringLiteral("IP-адрес удаленного ППК 127.0.0.2:47613");
+        QVERIFY(n.host.statuses.contains(who));
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QCOMPARE(n.host.boxes.boxes[0].text, who + QStringLiteral(". Продолжить?"));
+        QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Удаленное конфигурирование"));
+        QCOMPARE(n.host.boxes.boxes[0].flags, 0x40034u);
+        QVERIFY(n.host.waits <= 4);
+        if (answer == int(MsgResult::No)) {
+            QCOMPARE(n.host.status(),
+                     QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
+            QVERIFY(!n.host.whoLit);
+            FakeTvHost::runEvents(100);
+            QCOMPARE(n.rig->device().datagramsReceived(), 0);
+            QVERIFY(n.host.itemOn(TvLinkHost::ItemLink));
+            return;
+        }
+        QVERIFY(n.host.whoLit);
+        QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
+        QCOMPARE(n.link->state().linkKind, 3);
+        QCOMPARE(n.link->state().linkMode, 4);
+        QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
+        QCOMPARE(n.udp.remotePort(), n.port);
+        // A call outside the wait changes nothing.
+        n.rig->device().callIn(UniPanelDevice::callIn(), DatagramDevice::Out::OtherAddress);
+        FakeTvHost::runEvents(100);
+        QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
+        QCOMPARE(n.link->state().linkKind, 3);
+    }
+
+    void remoteWaitRunsOut() {
+        Net n(47614);
+        n.host.confPort.clear();
+        n.link->remoteClick();
+        QCOMPARE(n.host.boxCount(QStringLiteral("Не определен порт РС - конфигуратора!")), 1);
+        QCOMPARE(n.host.boxes.boxes[0].flags, 0x40030u);
+        QVERIFY(n.host.confPortFocused);
+        QCOMPARE(n.host.waits, 0);
+
+        // A call during the last of the hundred waits comes too late.
+        n.host.confPort = QString::number(n.port);
+        n.host.waitMs = 0;
+        n.host.onWait = [&](int ticks) {
+            QCOMPARE(ticks, 100);
+            if (n.host.waits == 100) {
+                n.rig->device().callIn(UniPanelDevice::callIn());
+                FakeTvHost::runEvents(80);
+            }
+        };
+        n.link->remoteClick();
+        QCOMPARE(n.host.waits, 100);
+        QCOMPARE(n.host.statuses[0], QStringLiteral("Ожидание запроса... 100"));
+        QCOMPARE(n.host.status(), QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
+        QVERIFY(!n.host.whoLit);
+        QVERIFY(!n.host.uiEnabled);
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemLink | TvLinkHost::ItemLoad | TvLinkHost::ItemSave |
+                              TvLinkHost::ItemDefault));
+        QCOMPARE(n.link->state().linkMode, 0);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+    }
+
+    void foreignAndJunkDatagramsAreDropped() {
+        UniPanelFaults f;
+        f.otherAddressMessage = 1;
+        f.otherPortMessage = 2;
+        f.junkMessage = 3;
+        Net n(47615, f, 0.2);
+        QVERIFY(n.connectLan());
+        // Two answers from elsewhere were dropped; the third poll's answer connected.
+        QCOMPARE(n.panel().polls(), 3);
+        QCOMPARE(n.link->state().retryCount, 37 - 2);
+    }
+
+    void armedPanel_data() {
+        QTest::addColumn<bool>("midWrite");
+        QTest::newRow("idle") << false;
+        QTest::newRow("during a write") << true;
+    }
+    void armedPanel() {
+        QFETCH(bool, midWrite);
+        UniPanelFaults f;
+        f.armedIdle = !midWrite;
+        f.armedItem = midWrite ? 3 : 0;
+        Net n(47616, f);
+        if (midWrite) {
+            QVERIFY(n.connectLan());
+            n.link->startWrite(buildList(patternImage()));
+        } else {
+            n.lan();
+        }
+        QVERIFY(n.waitBox(Armed, 3000));
+        QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Конфигурирование ППК"));
+        QCOMPARE(n.host.boxes.boxes[0].flags, 0x40030u);
+        QVERIFY(!n.link->timerUdp().enabled());
+        QVERIFY(n.host.uiEnabled);
+        QCOMPARE(n.link->state().xferMode, char(0));
+        FakeTvHost::runEvents(300);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        if (midWrite) {
+            QVERIFY(!n.host.gaugeShown);
+            QCOMPARE(n.panel().itemsWritten(), 2);
+            QVERIFY(!n.link->timerWaitAck().enabled());
+        }
+    }
+
+    void damagedReadBlocks_data() {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("11 in a row are tolerated") << 11 << true;
+        QTest::newRow("the 12th fails the read") << 12 << false;
+    }
+    void damagedReadBlocks() {
+        QFETCH(int, repeat);
+        QFETCH(bool, completes);
+        UniPanelFaults f;
+        f.badCrcItem = 2;
+        f.repeat = repeat;
+        Net n(47617, f);
+        const QByteArray img = patternImage(21);
+        n.preset(img);
+        QVERIFY(n.connectLan());
+        n.link->startRead();
+        QVERIFY(n.waitBox(completes ? ReadDone : ReadFailed));
+        QCOMPARE(n.received().count(hex("15")), repeat);
+        QCOMPARE(n.host.imagesRead, completes ? 1 : 0);
+        if (completes)
+            QCOMPARE(imageBytes(*n.host.image), img);
+        else
+            QCOMPARE(n.host.status(), QStringLiteral("Автономный режим."));
+        QCOMPARE(n.link->state().xferMode, char(0));
+    }
+
+    void readBlockOrder_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("repeated block") << 0;
+        QTest::newRow("oversized block") << 1;
+        QTest::newRow("skipped block") << 2;
+    }
+    void readBlockOrder() {
+        QFETCH(int, fault);
+        UniPanelFaults f;
+        (fault == 0 ? f.repeatItem : fault == 1 ? f.oversizedItem : f.skipItem) = 4;
+        Net n(47618, f, fault == 2 ? 0.02 : 0.1);
+        const QByteArray img = patternImage(33);
+        n.preset(img);
+        QVERIFY(n.connectLan());
+        n.link->startRead();
+        if (fault < 2) {
+            QVERIFY(n.waitBox(ReadDone));
+            QCOMPARE(imageBytes(*n.host.image), img);
+            QCOMPARE(n.received().count(hex("15")), fault == 1 ? 1 : 0);
+            return;
+        }
+        // Block 5 in place of 4 is not answered; the block timer keeps running, and its third
+        // expiry fails the read, its messages one after the other.
+        QVERIFY(n.waitBox(ReadFailed));
+        QStringList texts;
+        for (const auto& b : n.host.boxes.boxes)
+            texts << b.text;
+        QCOMPARE(texts, QStringList({NoBlock, NoBlock, ReadFailed}));
+        QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Чтение конфигурации"));
+        QCOMPARE(n.host.imagesRead, 0);
+        QVERIFY(!n.link->timerWaitBlock().enabled());
+    }
+
+    void lostAnswers_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("block 5 once") << 0 << WriteDone;
+        QTest::newRow("header never") << 1 << NoAnswer;
+        QTest::newRow("read request never") << 2 << ReadFailed;
+        QTest::newRow("no answer after the last block") << 3 << NoAnswer;
+    }
+    void lostAnswers() {
+        QFETCH(int, fault);
+        QFETCH(QString, box);
+        UniPanelFaults f;
+        f.dropItem = fault == 0 ? 5 : 0;
+        f.dropHeader = fault == 1;
+        f.dropReadRequest = fault == 2;
+        f.noReadyAfterWrite = fault == 3;
+        f.repeat = fault == 0 ? 1 : 100;
+        Net n(47619, f, 0.01);
+        QVERIFY(n.connectLan());
+        const int pollsBefore = n.panel().polls();
+        if (fault == 2)
+            n.link->startRead();
+        else
+            n.link->startWrite(buildList(patternImage()));
+        QVERIFY(n.waitBox(box, 15000));
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        const QList<QByteArray> got = n.received();
+        if (fault == 0) {
+            QCOMPARE(n.panel().image(), patternImage());
+            int fives = 0;
+            for (const QByteArray& d : got)
+                fives += d.size() == 134 && d[1] == 5;
+            QCOMPARE(fives, 2);
+        } else if (fault == 1) {
+            QCOMPARE(got.count(hex("576e0f0042b4")), 8); // sent, then resent 7 times
+        } else if (fault == 2) {
+            QCOMPARE(got.count(hex("526e0f000708")), 8);
+        } else {
+            QCOMPARE(n.panel().polls() - pollsBefore, 299);
+        }
+        QVERIFY(n.host.uiEnabled);
+        QVERIFY(!n.host.wrShown);
+        QCOMPARE(n.link->state().xferMode, char(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUdpLink)
+#include "test_udplink.moc"
