@@ -1,6 +1,7 @@
 #include "instancelock.h"
 #include "qtprompter.h"
 #include "t04form.h"
+#include "t04links.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         return 0;
     T04Form form(prompter);
     prompter.setParent(&form);
+    T04FormLinks links(form);
     QObject::connect(&form, &ImageShell::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form.formCreate();

@@ -26,10 +26,9 @@ QByteArray twoBytes(int v) {
 }
 } // namespace
 
-UdpLink::UdpLink(UdpPort& socket, UsbLink& usb, T04LinkUi& ui, T04LinkState& state,
-                 QObject* parent)
-    : QObject(parent), m_socket(socket), m_usb(usb), m_ui(ui), m_st(state),
-      m_timerUdp(UdpTimerMs), m_timerWaitAck(WaitAckMs), m_timerWaitBlock(WaitBlockMs) {
+UdpLink::UdpLink(UdpPort& socket, UsbLink& usb, T04LinkUi& ui, T04LinkState& state, QObject* parent)
+    : QObject(parent), m_socket(socket), m_usb(usb), m_ui(ui), m_st(state), m_timerUdp(UdpTimerMs),
+      m_timerWaitAck(WaitAckMs), m_timerWaitBlock(WaitBlockMs) {
     connect(&m_socket, &UdpPort::datagramReceived, this, &UdpLink::onDatagram);
     connect(&m_timerUdp, &WindowTimer::timeout, this, &UdpLink::onTimerUdp);
     connect(&m_timerWaitAck, &WindowTimer::timeout, this, &UdpLink::onTimerWaitAck);
@@ -76,10 +75,9 @@ int UdpLink::portFromEdit(int fallback) const {
 bool UdpLink::bind(int port) {
     if (m_socket.setLocalPort(static_cast<quint16>(port)))
         return true;
-    m_ui.prompter().message(QStringLiteral("Не удалось открыть UDP-порт %1: %2")
-                                .arg(port)
-                                .arg(m_socket.errorString()),
-                            QStringLiteral("Ошибка"), 0x40010);
+    m_ui.prompter().message(
+        QStringLiteral("Не удалось открыть UDP-порт %1: %2").arg(port).arg(m_socket.errorString()),
+        QStringLiteral("Ошибка"), 0x40010);
     return false;
 }
 
@@ -179,11 +177,11 @@ void UdpLink::remGprsClick() {
             // where it calls from.
             m_waitingForCall = false;
             const QString address = m_caller.toString();
-            const MsgResult r = m_ui.prompter().message(
-                QStringLiteral("IP-адрес удаленного ППК %1:%2. Продолжить?")
-                    .arg(address)
-                    .arg(m_callerPort),
-                QStringLiteral("Удаленное конфигурирование"), 0x40034);
+            const MsgResult r =
+                m_ui.prompter().message(QStringLiteral("IP-адрес удаленного ППК %1:%2. Продолжить?")
+                                            .arg(address)
+                                            .arg(m_callerPort),
+                                        QStringLiteral("Удаленное конфигурирование"), 0x40034);
             if (m_ui.closing())
                 return;
             if (r != MsgResult::Yes) {
@@ -284,8 +282,8 @@ void UdpLink::onDatagram(int, const QHostAddress& sender, quint16 senderPort) {
         } else if (len == 3 && at(d, 0) == 'B' && at(d, 2) == 'D') {
             m_st.udpState = StepDone;
             m_timerWaitAck.setEnabled(false);
-            m_ui.prompter().message(QStringLiteral("Ошибка при записи конфигурации"),
-                                    ConfCaption, 0x40010);
+            m_ui.prompter().message(QStringLiteral("Ошибка при записи конфигурации"), ConfCaption,
+                                    0x40010);
         }
         break;
     case Reading:
@@ -433,8 +431,8 @@ bool UdpLink::startWrite() {
         return true;
     }
     m_inTransfer = false;
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"),
-                            ConfCaption, 0x40040);
+    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"), ConfCaption,
+                            0x40040);
     m_ui.enableUi();
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
@@ -494,8 +492,7 @@ bool UdpLink::startRead() {
     }
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
-    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption,
-                            0x40040);
+    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040);
     m_ui.imageToForm();
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;

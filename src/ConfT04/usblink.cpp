@@ -13,8 +13,7 @@ constexpr quint8 ReadData = 0x21;
 constexpr quint8 DevicePoll = 0x23;
 
 UsbLink::Frame readAck(int address) {
-    return {ReadData, static_cast<quint8>(address & 0xFF), static_cast<quint8>(address >> 8),
-            0x01};
+    return {ReadData, static_cast<quint8>(address & 0xFF), static_cast<quint8>(address >> 8), 0x01};
 }
 } // namespace
 
@@ -283,8 +282,7 @@ void UsbLink::endWrite() {
     m_st.writing = false;
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(true);
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption,
-                            0x40040);
+    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040);
     m_ui.enableUi();
     m_pollFrame = EndOfWrite;
     if (send(m_pollFrame) == Sent::Failed)

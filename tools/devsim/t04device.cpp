@@ -64,7 +64,8 @@ QList<QByteArray> T04SerialDevice::handle(const QByteArray& f) {
     case 0x3A: {
         ++m_writeFrames;
         int offset = -1;
-        if (cmd == 0x3B && addr >= RecordWriteBase && addr < RecordWriteBase + T04Memory::PanelOffset)
+        if (cmd == 0x3B && addr >= RecordWriteBase &&
+            addr < RecordWriteBase + T04Memory::PanelOffset)
             offset = addr - RecordWriteBase;
         else if (cmd == 0x3A && addr < T04Memory::PanelSize)
             offset = T04Memory::PanelOffset + addr;
@@ -91,8 +92,7 @@ QList<QByteArray> T04SerialDevice::handle(const QByteArray& f) {
                 m_readNext = -1;
             } else if (addr == m_faults.stallReadAt) {
                 // Stalled: the acknowledgement is taken and nothing follows.
-            } else if (addr == m_faults.repeatReadAt &&
-                       m_repeatsDone < m_faults.repeatReadTimes) {
+            } else if (addr == m_faults.repeatReadAt && m_repeatsDone < m_faults.repeatReadTimes) {
                 ++m_repeatsDone;
                 reply = readFrame(addr);
                 ++m_readSent;

@@ -21,10 +21,10 @@ QByteArray dump(const QByteArray& memory);
 
 // Faults of the serial device. Frames are counted from 1 in order of arrival.
 struct T04SerialFaults {
-    int silentAfter = -1;    // answer nothing once this many frames have come (0: never answer)
-    quint8 pollReply = 0x01; // the answer to a poll: 01, or 15, 02, 25 to show those replies
-    int pollFrameAt = 0;     // answer the n-th poll with a device poll frame 23 00 00 00
-    int writeFaultAt = 0;    // the n-th write frame gets writeFaultReply instead of 01 ...
+    int silentAfter = -1;       // answer nothing once this many frames have come (0: never answer)
+    quint8 pollReply = 0x01;    // the answer to a poll: 01, or 15, 02, 25 to show those replies
+    int pollFrameAt = 0;        // answer the n-th poll with a device poll frame 23 00 00 00
+    int writeFaultAt = 0;       // the n-th write frame gets writeFaultReply instead of 01 ...
     QByteArray writeFaultReply; // ... (empty: no answer at all; 21 .. ..: a stray read frame)
     int doubleAt = 0;           // the n-th frame gets its answer twice, in one write
     int repeatReadAt = -1;      // the read frame of this address goes out again ...
@@ -53,7 +53,9 @@ public:
 
     void setFaults(const T04SerialFaults& f) { m_faults = f; }
     const QByteArray& memory() const { return m_memory; }
-    void preset(const QByteArray& memory) { m_memory = memory.leftJustified(T04Memory::Size, '\0', true); }
+    void preset(const QByteArray& memory) {
+        m_memory = memory.leftJustified(T04Memory::Size, '\0', true);
+    }
     // Every frame received, in order.
     const std::vector<QByteArray>& log() const { return m_log; }
     int writeFrames() const { return m_writeFrames; }
@@ -83,18 +85,18 @@ struct T04UdpFaults {
     bool silent = false;
     // Every reply comes from another address on the port, or from another port.
     DatagramDevice::Out::Via via = DatagramDevice::Out::Self;
-    bool armIdle = false;        // answer AT+CONFIG with "ARM" instead of "OK"
-    int armAtBlock = -1;         // answer write block n (0 to 15) with "ARM"
-    int armAtReadBlock = -1;     // send "ARM" instead of read block n
-    int ackLostAt = -1;          // no acknowledgement for write block n, the first time
-    int ackNeverAt = -1;         // no acknowledgement for write block n, ever
-    int ackWrongAt = -1;         // write block n acknowledged with the number n + 1
-    bool badToFpde = false;      // answer AT+FPDE with "BAD"
-    bool noFinalGood = false;    // no answer to the last AT+CONFIG of a write
-    int readPauseAt = -1;        // wait readPauseMs before read block n
+    bool armIdle = false;     // answer AT+CONFIG with "ARM" instead of "OK"
+    int armAtBlock = -1;      // answer write block n (0 to 15) with "ARM"
+    int armAtReadBlock = -1;  // send "ARM" instead of read block n
+    int ackLostAt = -1;       // no acknowledgement for write block n, the first time
+    int ackNeverAt = -1;      // no acknowledgement for write block n, ever
+    int ackWrongAt = -1;      // write block n acknowledged with the number n + 1
+    bool badToFpde = false;   // answer AT+FPDE with "BAD"
+    bool noFinalGood = false; // no answer to the last AT+CONFIG of a write
+    int readPauseAt = -1;     // wait readPauseMs before read block n
     int readPauseMs = 0;
-    int endAfterBlock = -1;      // "AT+RDYE" right after read block n
-    bool oversize = false;       // a 300-byte datagram before every reply
+    int endAfterBlock = -1; // "AT+RDYE" right after read block n
+    bool oversize = false;  // a 300-byte datagram before every reply
 };
 
 // The UDP side: ASCII commands, 16 blocks per transfer. "AT+CONFIG" gets "OK" (or "GOOD"
@@ -113,7 +115,9 @@ public:
 
     void setFaults(const T04UdpFaults& f) { m_faults = f; }
     const QByteArray& memory() const { return m_memory; }
-    void preset(const QByteArray& memory) { m_memory = memory.leftJustified(T04Memory::Size, '\0', true); }
+    void preset(const QByteArray& memory) {
+        m_memory = memory.leftJustified(T04Memory::Size, '\0', true);
+    }
     // Write blocks stored (each number once per write), blocks refused, read blocks sent.
     int blocksStored() const { return m_stored; }
     int blocksRefused() const { return m_refused; }

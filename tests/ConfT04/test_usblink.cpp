@@ -1,0 +1,511 @@
+#include "linkrig.h"
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The serial link on the fake port: the test injects the device's bytes and fires the
+// triggers by hand.
+struct Rig {
+    FakeLinkUi ui;
+    FakeComPort port;
+    UdpPort socket;
+    T04Links links{port, socket, ui};
+
+    UsbLink& usb() { return links.usb(); }
+    const T04LinkState& st() const { return links.state(); }
+    int poll() { return usb().pollTrigger(); }
+    int link() { return usb().linkTrigger(); }
+    QList<QByteArray> frames() { return port.takeFrames(4); }
+
+    // Opens the link and answers the first poll: the link is up, nothing left on the line.
+    void connect() {
+        ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+        links.usb2Click();
+        port.inject(hex("01"));
+        port.sent.clear();
+        ui.prompts.clear();
+    }
+    // Starts a write of the list and answers every frame at once until none follows.
+    QList<QByteArray> writeAll(const WriteList& l) {
+        ui.list = l;
+        links.startWrite(ui.list);
+        QList<QByteArray> out;
+        for (;;) {
+            const QList<QByteArray> f = frames();
+            out += f;
+            if (f.isEmpty() || f.last() == hex("23000001"))
+                break;
+            port.inject(hex("01"));
+        }
+        return out;
+    }
+    // The frame of a read for an address.
+    static QByteArray readFrame(int address, quint8 data) {
+        QByteArray f = hex("21000000");
+        f[1] = static_cast<char>(address & 0xFF);
+        f[2] = static_cast<char>(address >> 8);
+        f[3] = static_cast<char>(data);
+        return f;
+    }
+    static QByteArray readAck(int address) {
+        QByteArray f = readFrame(address, 1);
+        return f;
+    }
+};
+
+QByteArray rec4(const DevFrame& f) {
+    return f.toByteArray().left(4);
+}
+} // namespace
+
+class TestUsbLink : public QObject {
+    Q_OBJECT
+private slots:
+    void openPollsAndComesUp();
+    void openFailureAsksAndGoesOffline_data();
+    void openFailureAsksAndGoesOffline();
+    void pollCadenceAndDevicePollFrame();
+    void writePutsEveryRecordOnceRecordZeroTwice_data();
+    void writePutsEveryRecordOnceRecordZeroTwice();
+    void repliesHandledInsideThePumpSkipNothing();
+    void writeIgnoresRejectsFailuresAndStrayFrames_data();
+    void writeIgnoresRejectsFailuresAndStrayFrames();
+    void arrivalsThatAreNoFrameAreDiscarded_data();
+    void arrivalsThatAreNoFrameAreDiscarded();
+    void readStoresAcknowledgesAndEnds();
+    void readRepeatsCostTheBudget();
+    void readWithoutLinkGivesTheCommandsBack();
+    void idleRepliesWrongTypeNakWriteFail();
+    void portFailureOneMessageAndUsbReopens();
+    void loadAfterPortFailureEndsTheWriteQuietly();
+    void silenceEndsWriteAndRead();
+    void lanClosesThePortAndStopsItsTriggers();
+};
+
+void TestUsbLink::openPollsAndComesUp() {
+    Rig r;
+    r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    r.links.usb2Click();
+    QCOMPARE(r.port.settings().baudRate, 115200);
+    QVERIFY(!r.port.settings().dtr);
+    QVERIFY(!r.port.settings().rts);
+    QVERIFY(!r.port.settings().softwareFlowControl);
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
+    QCOMPARE(r.port.armedTicks(r.poll()), 10);
+    QCOMPARE(r.port.armedTicks(r.link()), 0);
+    QCOMPARE(r.st().linkMode, 1);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QVERIFY(!r.ui.wrBtn);
+
+    r.port.inject(hex("01"));
+    QVERIFY(r.st().connected);
+    QVERIFY(r.ui.status.isEmpty());
+    QVERIFY(r.ui.uiEnabled && r.ui.wrBtn && r.ui.gauge);
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+    QVERIFY(r.ui.prompts.boxes.isEmpty());
+}
+
+void TestUsbLink::openFailureAsksAndGoesOffline_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("closes");
+    QTest::newRow("go on offline") << int(MsgResult::Yes) << 0;
+    QTest::newRow("quit") << int(MsgResult::No) << 1;
+}
+
+void TestUsbLink::openFailureAsksAndGoesOffline() {
+    QFETCH(int, answer);
+    QFETCH(int, closes);
+    Rig r;
+    r.port.openResult = false; // no port, or the port dialog cancelled
+    r.ui.prompts.answer(MsgResult(answer));
+    r.links.usb2Click();
+    QCOMPARE(r.ui.boxes(), QStringList{QStringLiteral(
+                               "Оборудование|Нет доступного Com-порта. Работа в автономном режиме. "
+                               "Продолжить?|40014")});
+    QCOMPARE(r.ui.closeRequests, closes);
+    QCOMPARE(r.ui.status, QStringLiteral("Автономный"));
+    QVERIFY(r.ui.topMost);
+    QCOMPARE(r.st().linkMode, 0);
+    QVERIFY(r.port.sent.isEmpty());
+}
+
+void TestUsbLink::pollCadenceAndDevicePollFrame() {
+    Rig r;
+    r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    r.links.usb2Click();
+    r.frames();
+    // Searching: 10 ticks after the open, then 50 to the watchdog and 5 to the next resend.
+    QVERIFY(r.port.fire(r.poll()));
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
+    QCOMPARE(r.port.armedTicks(r.link()), 50);
+    QVERIFY(r.port.fire(r.link()));
+    QCOMPARE(r.port.armedTicks(r.poll()), 5);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QVERIFY(r.port.fire(r.poll()));
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
+    // Answered: the 2-tick poll; the watchdog re-armed by every resend never expires.
+    r.port.inject(hex("01"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+    // A device poll frame slows the poll and changes the frame polled.
+    r.port.inject(hex("23aabbcc"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 40);
+    QCOMPARE(r.ui.gaugeValue, 0);
+    QVERIFY(r.port.fire(r.poll()));
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23000000")});
+    // The watchdog: link lost, gauge hidden, the menu items keep their state.
+    QVERIFY(r.port.fire(r.link()));
+    QVERIFY(!r.st().connected);
+    QVERIFY(!r.ui.gauge);
+    QVERIFY(r.ui.itemWr);
+}
+
+void TestUsbLink::writePutsEveryRecordOnceRecordZeroTwice_data() {
+    QTest::addColumn<int>("records");
+    QTest::newRow("3 records") << 3;
+    QTest::newRow("the whole image") << 1795;
+}
+
+void TestUsbLink::writePutsEveryRecordOnceRecordZeroTwice() {
+    QFETCH(int, records);
+    Rig r;
+    r.connect();
+    const WriteList l = patternList(records);
+    const QList<QByteArray> frames = r.writeAll(l);
+    QList<QByteArray> expected{rec4(l.at(0))};
+    for (int i = 0; i < records; ++i)
+        expected << rec4(l.at(i));
+    expected << hex("23000001");
+    QCOMPARE(frames.size(), records + 2);
+    QCOMPARE(frames, expected);
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Конфигурирование|Запись конфигурации завершена.|40040")});
+    QVERIFY(r.ui.list.isEmpty());
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QCOMPARE(r.st().sentBytes, 6 * records + 6);
+    QCOMPARE(r.st().totalBytes, 6 * records);
+    QVERIFY(r.ui.uiEnabled);
+    QCOMPARE(r.ui.gaugeValue, 0);
+    // Both triggers stop; the device's next answer brings the fast poll back.
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    r.port.inject(hex("01"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+}
+
+void TestUsbLink::repliesHandledInsideThePumpSkipNothing() {
+    // The device answers each frame with an event already queued when the write step lets
+    // messages run: the reply is handled inside that pump.
+    Rig r;
+    r.connect();
+    r.ui.list = patternList(40);
+    QList<QByteArray> frames;
+    bool done = false;
+    std::function<void()> answerNext;
+    answerNext = [&] {
+        const QList<QByteArray> f = r.frames();
+        frames += f;
+        if (!f.isEmpty() && f.last() == hex("23000001")) {
+            done = true;
+            return;
+        }
+        QMetaObject::invokeMethod(
+            &r.port,
+            [&] {
+                r.port.inject(hex("01"));
+                answerNext();
+            },
+            Qt::QueuedConnection);
+    };
+    r.links.startWrite(r.ui.list);
+    answerNext();
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+    const WriteList l = patternList(40);
+    QList<QByteArray> expected{rec4(l.at(0))};
+    for (const DevFrame& f : l.records())
+        expected << rec4(f);
+    expected << hex("23000001");
+    QCOMPARE(frames, expected);
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
+}
+
+void TestUsbLink::writeIgnoresRejectsFailuresAndStrayFrames_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("rejected") << hex("15");
+    QTest::newRow("storage failure") << hex("25");
+    QTest::newRow("wrong type") << hex("02");
+    QTest::newRow("stray read frame") << hex("21050011");
+    QTest::newRow("device poll frame") << hex("23000000");
+}
+
+void TestUsbLink::writeIgnoresRejectsFailuresAndStrayFrames() {
+    // Mid-write these change nothing and show nothing; the resend comes from the poll
+    // trigger and the write goes on with the next acknowledgement.
+    QFETCH(QByteArray, reply);
+    Rig r;
+    r.connect();
+    const WriteList l = patternList(5);
+    r.ui.list = l;
+    r.links.startWrite(r.ui.list);
+    r.port.inject(hex("01"));
+    r.port.inject(hex("01"));
+    r.frames();
+    QCOMPARE(r.st().recIndex, 2);
+    r.port.inject(reply);
+    QCOMPARE(r.st().recIndex, 2);
+    QVERIFY(r.st().writing);
+    QVERIFY(r.frames().isEmpty());
+    QVERIFY(r.ui.prompts.boxes.isEmpty());
+    QVERIFY(r.port.isOpen());
+    QCOMPARE(r.ui.closeRequests, 0);
+    QCOMPARE(r.ui.image, QByteArray(1795, '\0'));
+    QVERIFY(r.port.fire(r.poll()));
+    QCOMPARE(r.frames(), QList<QByteArray>{rec4(l.at(1))}); // the record not yet answered
+    r.port.inject(hex("01"));
+    QCOMPARE(r.frames(), QList<QByteArray>{rec4(l.at(2))});
+}
+
+void TestUsbLink::arrivalsThatAreNoFrameAreDiscarded_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("two replies at once") << hex("0101");
+    QTest::newRow("five bytes") << hex("0100000000");
+    QTest::newRow("a long burst") << QByteArray(300, '\x01');
+}
+
+void TestUsbLink::arrivalsThatAreNoFrameAreDiscarded() {
+    QFETCH(QByteArray, bytes);
+    Rig r;
+    r.connect();
+    r.ui.list = patternList(4);
+    r.links.startWrite(r.ui.list);
+    r.frames();
+    r.port.inject(bytes);
+    QCOMPARE(r.port.charReady(), 0);
+    QCOMPARE(r.st().recIndex, 0);
+    QVERIFY(r.frames().isEmpty());
+    // The resend cycle recovers.
+    r.port.inject(hex("01"));
+    QCOMPARE(r.st().recIndex, 1);
+}
+
+void TestUsbLink::readStoresAcknowledgesAndEnds() {
+    Rig r;
+    r.connect();
+    r.ui.image.fill('\x55');
+    r.links.itemReadClick();
+    QCOMPARE(r.ui.firstPageShown, 1);
+    QCOMPARE(r.ui.image, QByteArray(1795, '\0')); // zeroed by the start
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("21000000")});
+    QCOMPARE(r.port.armedTicks(r.link()), 10);
+    QVERIFY(!r.ui.uiEnabled);
+    QByteArray device(1795, '\0');
+    for (int a = 0; a < 1794; ++a)
+        device[a] = static_cast<char>((a * 13 + 1) & 0xFF);
+    QList<QByteArray> acks;
+    for (int a = 0; a <= 1794; ++a) {
+        r.port.inject(Rig::readFrame(a, a < 1794 ? static_cast<quint8>(device[a]) : 0));
+        acks += r.frames();
+        if (a == 900) {
+            QCOMPARE(r.port.armedTicks(r.poll()), 100);
+            QVERIFY(!r.port.timerTriggerArmed(r.link()));
+            QCOMPARE(r.ui.gaugeValue, 50);
+            QCOMPARE(r.ui.imageToFormCalls, 0);
+        }
+    }
+    QCOMPARE(acks.size(), 1795);
+    for (int a = 0; a < 1794; ++a)
+        QCOMPARE(acks[a], Rig::readAck(a));
+    QCOMPARE(acks.last(), hex("21020701"));
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040")});
+    QCOMPARE(r.ui.imageToFormCalls, 1);
+    QCOMPARE(r.ui.imageOnForm, device); // panel byte 39 stays 0
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.st().writing);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+}
+
+void TestUsbLink::readRepeatsCostTheBudget() {
+    Rig r;
+    r.connect();
+    r.links.itemReadClick();
+    r.frames();
+    r.port.inject(Rig::readFrame(0, 9));
+    r.port.inject(hex("21")); // a single byte 21: address 0, data 0, now a repeat
+    QCOMPARE(r.frames(), (QList<QByteArray>{Rig::readAck(0), Rig::readAck(0)}));
+    QCOMPARE(r.st().readRetries, 6);
+    r.port.inject(Rig::readFrame(1, 8)); // in order again: the budget is back to 7
+    QCOMPARE(r.st().readRetries, 7);
+    r.frames();
+    // Seven out-of-order frames in a row fail the read; the form is not touched.
+    for (int i = 0; i < 7; ++i)
+        r.port.inject(Rig::readFrame(1, 8));
+    QCOMPARE(r.frames().size(), 7);
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Конфигурирование|Ошибка чтения конфигурации.|40040")});
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().linkMode, 1);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    // A read frame now is no read: ignored.
+    r.port.inject(Rig::readFrame(2, 1));
+    QVERIFY(r.frames().isEmpty());
+}
+
+void TestUsbLink::readWithoutLinkGivesTheCommandsBack() {
+    Rig r;
+    r.links.itemReadClick();
+    QVERIFY(r.ui.uiEnabled);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QVERIFY(r.port.sent.isEmpty());
+    // Opened but not yet answered: the same.
+    r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    r.links.usb2Click();
+    r.frames();
+    r.links.itemReadClick();
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(r.frames().isEmpty());
+}
+
+void TestUsbLink::idleRepliesWrongTypeNakWriteFail() {
+    Rig r;
+    r.connect();
+    r.port.inject(hex("15"));
+    QCOMPARE(r.port.armedTicks(r.link()), 30);
+    QVERIFY(r.frames().isEmpty());
+    r.port.inject(hex("25"));
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Ошибка при записи ППЗУ|Отказ оборудования|40010")});
+    // Between the read request and the first data frame a rejection is echoed.
+    r.links.itemReadClick();
+    r.frames();
+    r.port.inject(hex("15aabbcc"));
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("15aabbcc")});
+    r.ui.prompts.clear();
+    // The wrong device type: port closed, message, main window closed.
+    Rig w;
+    w.connect();
+    w.port.inject(hex("02"));
+    QVERIFY(!w.port.isOpen());
+    QCOMPARE(w.ui.boxes(),
+             QStringList{QStringLiteral("Фатальная ошибка|Ошибка выбора типа устройства.|40010")});
+    QCOMPARE(w.ui.closeRequests, 1);
+}
+
+void TestUsbLink::portFailureOneMessageAndUsbReopens() {
+    Rig r;
+    r.connect();
+    r.ui.list = patternList(6);
+    r.links.startWrite(r.ui.list);
+    r.port.inject(hex("01"));
+    r.frames();
+    r.port.failSends = true;
+    r.port.inject(hex("01"));
+    const QString failure =
+        QStringLiteral("Конфигурирование|Устройство отключено от компьютера. Необходим перезапуск "
+                       "приложения.|40010");
+    QCOMPARE(r.ui.boxes(), QStringList{failure});
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.ui.itemRead && !r.ui.itemWr && !r.ui.wrBtn && !r.ui.gauge);
+    QCOMPARE(r.ui.gaugeValue, 0);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QVERIFY(!r.st().connected);
+    QVERIFY(r.st().writing);
+    // More answers, a lost line: no second box.
+    r.port.inject(hex("01"));
+    r.port.loseLine();
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
+    // "USB" opens the port afresh with new triggers; the write goes on with the record that
+    // failed to go out.
+    r.port.failSends = false;
+    const int oldPoll = r.poll();
+    r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    r.links.usb2Click();
+    QVERIFY(r.port.isOpen());
+    QVERIFY(r.poll() != oldPoll);
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
+    QVERIFY(!r.port.fire(oldPoll));
+    r.port.inject(hex("01"));
+    QCOMPARE(r.frames(), QList<QByteArray>{rec4(r.ui.list.at(1))});
+}
+
+void TestUsbLink::loadAfterPortFailureEndsTheWriteQuietly() {
+    Rig r;
+    r.connect();
+    r.ui.list = patternList(6);
+    r.links.startWrite(r.ui.list);
+    r.port.inject(hex("01"));
+    r.port.failSends = true;
+    r.port.inject(hex("01"));
+    r.ui.prompts.clear();
+    // The commands are back: the user loads a file, which empties the list.
+    r.ui.list.clear();
+    r.port.failSends = false;
+    r.frames();
+    r.port.inject(hex("01"));
+    QVERIFY(r.ui.prompts.boxes.isEmpty());
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QVERIFY(r.st().connected);
+    QVERIFY(r.frames().isEmpty());
+}
+
+void TestUsbLink::silenceEndsWriteAndRead() {
+    Rig r;
+    r.connect();
+    r.ui.list = patternList(6);
+    r.links.startWrite(r.ui.list);
+    r.port.inject(hex("01"));
+    r.port.inject(hex("01"));
+    // The device falls silent: resends and watchdog for ten seconds, then the write ends.
+    int expiries = 0;
+    while (r.ui.prompts.boxes.isEmpty() && expiries < 100) {
+        if (!r.port.fire(r.poll()) && !r.port.fire(r.link()))
+            break;
+        ++expiries;
+    }
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Ошибка при записи|Устройство перестало отвечать. Запись "
+                                        "конфигурации не завершена.|40010")});
+    QVERIFY(expiries >= 6 && expiries <= 8);
+    QVERIFY(r.ui.uiEnabled);
+    QCOMPARE(r.ui.list.count(), 6); // kept for the next try
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 5);
+    r.frames();
+    QVERIFY(r.port.fire(r.poll()));
+    QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")}); // searching again
+    r.port.inject(hex("01"));
+    QVERIFY(r.st().connected);
+
+    r.ui.prompts.clear();
+    r.links.itemReadClick();
+    r.port.inject(Rig::readFrame(0, 1));
+    for (int i = 0; i < 100 && r.ui.prompts.boxes.isEmpty(); ++i)
+        if (!r.port.fire(r.poll()))
+            r.port.fire(r.link());
+    QCOMPARE(r.ui.boxes(),
+             QStringList{QStringLiteral("Конфигурирование|Ошибка чтения конфигурации.|40040")});
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.st().writing);
+}
+
+void TestUsbLink::lanClosesThePortAndStopsItsTriggers() {
+    Rig r;
+    r.connect();
+    QVERIFY(r.port.timerTriggerArmed(r.poll()));
+    r.links.lan3Click(); // the address box is cancelled
+    QVERIFY(!r.port.isOpen());
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    QCOMPARE(r.ui.prompts.inputs.size(), 1);
+}
+
+QTEST_MAIN(TestUsbLink)
+#include "test_usblink.moc"
