@@ -508,4 +508,4 @@ void TestUsbLink::lanClosesThePortAndStopsItsTriggers() {
 }
 
 QTEST_MAIN(TestUsbLink)
-#include "test_usblink.moc"
+#include "test_t04usblink.moc"
