@@ -183,14 +183,12 @@ void GrnForm::onFormCreate() {
     m_grid->setCells(ColRestored, 0, QStringLiteral(" Восст."));
     m_grid->setCells(ColFault, 0, QStringLiteral(" Неиспр."));
 
-    int width = 0;
-    for (int c = 0; c < ColumnCount; ++c) {
+    for (int c = 0; c < ColumnCount; ++c)
         m_grid->setColumnWidth(c, ColumnWidths[c]);
-        width += ColumnWidths[c];
-    }
     m_grid->setRowHeights(GridRowHeight);
-    width += 2 * ColumnCount - 4; // 702
-    m_grid->setFixedSize(width, RowCount * GridRowHeight + 2 * m_grid->frameWidth());
+    // The grid is as wide as its columns and its frame: the grid lines lie inside the columns
+    // here, so no strip is left over on the right.
+    m_grid->fitToContents();
     m_grid->setEditable(false);
 }
 

@@ -114,11 +114,15 @@ void TA_Form::buildDVPage() {
     m_nameDV = new QLabel(m_dvSheet);
     m_nameDV->setObjectName(QStringLiteral("NameDV"));
     m_nameDV->hide();
+    // The window is sized once for the page's largest state: the expander's name and grid
+    // keep their room while no expander is shown.
+    keepRoomWhenHidden(m_nameDV);
     lay->addWidget(m_nameDV);
     m_dvZoneGrid = new ZoneColumnGrid(m_dvSheet);
     m_dvZoneGrid->setObjectName(QStringLiteral("DVZoneGrid"));
     m_dvZoneGrid->setProperty("Tag", 19);
     m_dvZoneGrid->hide();
+    keepRoomWhenHidden(m_dvZoneGrid);
     lay->addWidget(m_dvZoneGrid);
     lay->addStretch(1);
 
@@ -214,6 +218,8 @@ void TA_Form::buildGRNPage() {
     m_logGroup->setItemIndex(0);
     pl->addWidget(m_logGroup);
     m_grnPnl->hide();
+    // Room for the condition editor is kept while no module is shown.
+    keepRoomWhenHidden(m_grnPnl);
     lay->addWidget(m_grnPnl);
     lay->addStretch(1);
 

@@ -6,8 +6,11 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ConfiguratorWindow::ConfiguratorWindow(const ConfProfile& profile, ComPort& port,
                                        Prompter& prompter, QWidget* parent)
@@ -58,6 +61,9 @@ ConfiguratorWindow::ConfiguratorWindow(const ConfProfile& profile, ComPort& port
     m_gauge->setObjectName(QStringLiteral("Gauge"));
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
+    // Hidden, the gauge keeps its room, so the write button beside it does not move or grow
+    // each time the link comes and goes.
+    keepRoomWhenHidden(m_gauge);
     m_gauge->hide();
 
     auto* statusLine = new QHBoxLayout;
@@ -159,6 +165,49 @@ void ConfiguratorWindow::requestClose() {
         close();
     else
         formCloseQuery();
+}
+
+void ConfiguratorWindow::reserveRoomForHiddenTabs() {
+    // A tab control sizes itself by the pages whose tabs are shown; the forms show and hide
+    // tabs as the user works, so each one keeps the room of all its pages from the start.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        QList<int> hidden;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (!tabs->isTabVisible(i))
+                hidden << i;
+        if (hidden.isEmpty())
+            continue;
+        const QSignalBlocker hold(tabs);
+        for (int i : hidden)
+            tabs->setTabVisible(i, true);
+        const QSize all = tabs->sizeHint();
+        for (int i : hidden)
+            tabs->setTabVisible(i, false);
+        tabs->setMinimumSize(all);
+    }
+}
+
+void ConfiguratorWindow::showEvent(QShowEvent* e) {
+    // The window is polished by now, but its layout may not have sized it yet: it is run
+    // first, so the window is centred by its final size, frame included where the frame is
+    // known. A window larger than the screen keeps its title bar on it.
+    if (!m_placed) {
+        m_placed = true;
+        reserveRoomForHiddenTabs();
+        layout()->activate();
+        if (const QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            const QRect frame = frameGeometry();
+            const QRect inner = geometry();
+            QRect r(QPoint(0, 0),
+                    inner.size().grownBy(
+                        QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                 frame.right() - inner.right(), frame.bottom() - inner.bottom())));
+            r.moveCenter(avail.center());
+            move(std::max(r.left(), avail.left()), std::max(r.top(), avail.top()));
+        }
+    }
+    QMainWindow::showEvent(e);
 }
 
 void ConfiguratorWindow::closeEvent(QCloseEvent* e) {

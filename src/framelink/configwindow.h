@@ -99,11 +99,15 @@ protected:
     virtual void onClosing() {}
 
     void closeEvent(QCloseEvent* e) override;
+    // The first showing puts the window in the middle of its screen by the size its layout
+    // has settled on by then.
+    void showEvent(QShowEvent* e) override;
 
     ComPort& port() { return m_port; }
 
 private:
     bool formCloseQuery();
+    void reserveRoomForHiddenTabs();
     // Open cell editors and spin edits keep what is typed until editing ends; every command
     // that reads or sets the form takes their text into the cells and values first, so what is
     // shown is what is written.
@@ -120,6 +124,7 @@ private:
     QString m_savePath;
     bool m_closeConfirmed = false;
     bool m_askingClose = false;
+    bool m_placed = false;
 
     QTabWidget* m_pageConfig = nullptr;
     QPushButton* m_wrBtn = nullptr;

@@ -5,7 +5,6 @@
 #include "qtprompter.h"
 #include "serialcomport.h"
 #include <QApplication>
-#include <QScreen>
 
 // The single-instance check: takes the profile's instance name, or shows the second-start
 // message and returns false when another program holds it.
@@ -33,10 +32,7 @@ template <class Form> int runConfigurator(int argc, char** argv, const ConfProfi
                      Qt::QueuedConnection);
     if (!form.formCreate())
         return 0;
-    // Sized to its contents and opened in the middle of the screen.
-    form.adjustSize();
-    if (const QScreen* screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+    // Sized to its contents; the first showing puts it in the middle of the screen.
     form.show();
     if (!form.formShow())
         return 0;

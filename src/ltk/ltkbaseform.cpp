@@ -88,7 +88,11 @@ void LtkBaseForm::buildGeneralPage(const LtkVariant& v) {
     top->addWidget(onLtkLbl);
     top->addWidget(onLtkEdit);
     top->addStretch(1);
+    // The mode shows and hides the switch-on code: its room stays, so the row keeps its width.
+    keepRoomWhenHidden(onLtkLbl);
+    keepRoomWhenHidden(onLtkEdit);
     lay->addLayout(top);
+    m_topRow = top;
 
     auto* mid = new QHBoxLayout;
     modeGroup =
@@ -172,6 +176,8 @@ void LtkBaseForm::buildGeneralPage(const LtkVariant& v) {
 
 void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     auto* ksLay = new QVBoxLayout(ksSheet);
+    // The inner tab control fills its page: no margin inside a margin.
+    ksLay->setContentsMargins(2, 2, 2, 2);
     pageCh = new QTabWidget(ksSheet);
     pageCh->setObjectName(QStringLiteral("PageCh"));
     ksLay->addWidget(pageCh);
@@ -191,9 +197,13 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
     checkGSM->setChecked(true);
     m_channelBoxArea->addWidget(checkTL);
     m_channelBoxArea->addWidget(checkGSM);
-    chLay->addWidget(groupSCh);
+    // The channel boxes and the choice of the first channels side by side, which keeps the
+    // window low enough for small screens.
+    auto* channelRow = new QHBoxLayout;
+    channelRow->addWidget(groupSCh, 0, Qt::AlignTop);
     m_channelChoiceArea = new QVBoxLayout;
-    chLay->addLayout(m_channelChoiceArea);
+    channelRow->addLayout(m_channelChoiceArea, 1);
+    chLay->addLayout(channelRow);
     auto* testForm = new QFormLayout;
     testLbl =
         makeLabel(QStringLiteral("TestLbl"), QStringLiteral("Код извещения \"Тест ЛТК\""), sheetCh);
@@ -292,14 +302,20 @@ void LtkBaseForm::buildChannelPages(const LtkVariant& v) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), pinCod));
     pinCod->setFixedWidth(60);
     pinCod->hide();
+    // The PIN field keeps its room while it is hidden, so checking the box moves nothing.
+    keepRoomWhenHidden(pinCheck);
+    keepRoomWhenHidden(pinCod);
     auto* pinRow = new QHBoxLayout;
     pinRow->addWidget(pinCheck);
     pinRow->addWidget(pinCod);
-    pinRow->addStretch(1);
-    if (v.pinOnGeneralPage)
-        m_generalArea->addLayout(pinRow);
-    else
+    if (v.pinOnGeneralPage) {
+        // On the general page the PIN joins the identifier's row, after the switch-on code.
+        m_topRow->insertSpacing(m_topRow->count() - 1, 20);
+        m_topRow->insertLayout(m_topRow->count() - 1, pinRow);
+    } else {
+        pinRow->addStretch(1);
         gsmLay->addLayout(pinRow, 1, 1);
+    }
 
     auto* kuRow = new QHBoxLayout;
     kuEdit = makeSpin(QStringLiteral("KuEdit"), 1, 4, 1, 1, sheetGSM);

@@ -195,5 +195,6 @@ private:
     QBoxLayout* m_channelBoxArea = nullptr;
     QBoxLayout* m_channelChoiceArea = nullptr;
     QBoxLayout* m_generalArea = nullptr;
+    QBoxLayout* m_topRow = nullptr; // the identifier's row of the general page
     bool m_pinOnGeneralPage = false;
 };

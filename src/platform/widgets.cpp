@@ -219,6 +219,12 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
+void keepRoomWhenHidden(QWidget* w) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 // ---- SpinEdit ----
 
 SpinEdit::SpinEdit(double min, double max, double step, int decimals, QWidget* parent)

@@ -64,6 +64,10 @@ private:
     bool m_editable = false;
 };
 
+// A control hidden by the form's rules keeps its room in the layout, so the window and the
+// controls around it keep their size and place when it comes and goes.
+void keepRoomWhenHidden(QWidget* w);
+
 // A numeric field with bounds and a step, optionally changed only with its buttons.
 // Typed text may leave the bounds while it is being typed (the caret stays where the user
 // types); when editing ends (Enter, the focus leaving, or commit() before a command reads or

@@ -203,7 +203,9 @@ void TestGrnForm::formLayout() {
         QCOMPARE(g->cells(0, r), QStringLiteral("Реле %1").arg(r));
         QCOMPARE(g->rowHeight(r), 20);
     }
-    QCOMPARE(g->width(), 702);
+    // The columns fill the grid: no empty strip beside the last one.
+    QCOMPARE(g->viewport()->width(), 690);
+    QCOMPARE(g->width(), 690 + 2 * g->frameWidth());
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(g->showGrid());
@@ -554,7 +556,9 @@ void TestGrnForm::help() {
     Fixture f;
     QWidget* vp = f.grid()->viewport();
     f.moveMouse(vp, f.grid()->cellCenter(1, 1)); // some text first
-    const QPoint pos = col < 0 ? QPoint(vp->width() - 2, 5) : f.grid()->cellCenter(col, row);
+    // The cells fill the viewport: "outside" is a point beyond them, as a move reported
+    // while a button holds the mouse.
+    const QPoint pos = col < 0 ? QPoint(vp->width() + 2, 5) : f.grid()->cellCenter(col, row);
     f.moveMouse(vp, pos);
     QCOMPARE(f.form.helpPnl()->text(), text);
 }
