@@ -1,13 +1,25 @@
 #include "cfgfile.h"
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-// Files of this family are a few kilobytes; anything far bigger is not a configuration and
-// is refused before it is read into memory.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+QString errnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Closes the descriptor however the read ends.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 } // namespace
 
 bool FileSignature::matches(const QByteArray& record) const {
@@ -65,26 +77,55 @@ CfgReadResult decodeConfigRecords(const QByteArray& bytes) {
 
 namespace {
 // The whole file into *bytes; false with the failure in r->error.
-bool readFileBytes(const QString& path, QByteArray* bytes, CfgReadResult* r) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+bool readFileBytes(const QString& path, QByteArray* out, CfgReadResult* r) {
+    // Opened without blocking, so that a FIFO or a terminal given as the file cannot hang the
+    // program in open(); only a regular file is read.
+    Fd f;
+    const QByteArray name = QFile::encodeName(path);
+    f.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f.fd < 0) {
+        r->error = QStringLiteral("не удалось открыть %1: %2").arg(path, errnoText());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) {
+        r->error = QStringLiteral("не удалось открыть %1: %2").arg(path, errnoText());
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
         r->error = QStringLiteral("%1 - это папка, а не файл").arg(path);
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r->error = QStringLiteral("не удалось открыть %1: %2").arg(path, f.errorString());
+    if (!S_ISREG(st.st_mode)) {
+        r->error = QStringLiteral("%1 - не обычный файл").arg(path);
         return false;
     }
-    if (f.size() > MaxFileSize) {
+    if (st.st_size > MaxConfigFileSize) {
         r->error = QStringLiteral("файл %1 слишком велик").arg(path);
         return false;
     }
-    *bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r->error = QStringLiteral("ошибка чтения %1: %2").arg(path, f.errorString());
+    // At most one byte beyond the limit is read, whatever the size said: a file that grows
+    // while it is read is still refused without filling memory.
+    QByteArray bytes(static_cast<int>(MaxConfigFileSize) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(f.fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r->error = QStringLiteral("ошибка чтения %1: %2").arg(path, errnoText());
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > MaxConfigFileSize) {
+        r->error = QStringLiteral("файл %1 слишком велик").arg(path);
         return false;
     }
+    bytes.truncate(static_cast<int>(got));
+    *out = bytes;
     return true;
 }
 } // namespace

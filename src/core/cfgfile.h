@@ -38,8 +38,14 @@ CfgReadResult decodeConfigFile(const FileSignature& sig, const QByteArray& bytes
 // than one record or whose length is not a multiple of 6.
 CfgReadResult decodeConfigRecords(const QByteArray& bytes);
 
-// Reads the whole file; a directory, an unreadable file, one shorter than one record or one
-// whose length is not a multiple of 6 is an input/output failure.
+// The largest configuration file that is read. The biggest files of the family hold a few
+// thousand records; anything far bigger is not a configuration, and refusing it keeps a load
+// quick however many records a crafted file carries.
+constexpr qint64 MaxConfigFileSize = 64 * 1024;
+
+// Reads the whole file; anything but a regular file (a folder, a device, a FIFO, a socket), an
+// unreadable file, one above MaxConfigFileSize, one shorter than one record or one whose
+// length is not a multiple of 6 is an input/output failure.
 CfgReadResult readConfigFile(const QString& path, const FileSignature& sig);
 // The same read without judging the signature (decodeConfigRecords on the file's bytes).
 CfgReadResult readConfigFileRecords(const QString& path);

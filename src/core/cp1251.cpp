@@ -4,6 +4,12 @@
 
 QByteArray toCp1251(const QString& text, bool* ok) {
     QStringEncoder enc("windows-1251");
+    // A Qt built without the converter has no such encoder: nothing comes out.
+    if (!enc.isValid()) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     QByteArray out = enc.encode(text);
     if (ok)
         *ok = enc.isValid() && !enc.hasError();

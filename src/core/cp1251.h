@@ -3,7 +3,8 @@
 #include <QString>
 
 // Device and file texts use code page 1251. Characters without a code come out as 0x1A and
-// make *ok false.
+// make *ok false; without the converter (a Qt built without it) the result is empty and *ok
+// false.
 QByteArray toCp1251(const QString& text, bool* ok = nullptr);
 QString fromCp1251(const QByteArray& bytes);
 // True when every character of the text has a code page 1251 code.

@@ -305,6 +305,15 @@ bool ConfiguratorWindow::prepareSave(QString* preset) {
 }
 
 void ConfiguratorWindow::itemSaveClick() {
+    // The signature is code page 1251 text: without the converter it is missing, and a file
+    // without it could never be loaded again.
+    if (m_profile.signature.bytes.size() != DevFrame::Size) {
+        m_prompter.message(
+            QStringLiteral("Сохранение невозможно: в системе нет кодовой страницы 1251, "
+                           "которой записана подпись файла конфигурации."),
+            QStringLiteral("Сохранение конфигурации"), m_profile.errorFlags);
+        return;
+    }
     QString preset;
     if (!prepareSave(&preset))
         return;

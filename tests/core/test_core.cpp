@@ -3,8 +3,17 @@
 #include "crc16.h"
 #include "devframe.h"
 #include "numbers.h"
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TestCore : public QObject {
     Q_OBJECT
@@ -26,6 +35,7 @@ private slots:
     void fileDecode_data();
     void fileDecode();
     void fileWriteKeepsOldOnFailure();
+    void fileReadErrors_data();
     void fileReadErrors();
 };
 
@@ -254,12 +264,79 @@ void TestCore::fileWriteKeepsOldOnFailure() {
     QCOMPARE(r.records.at(0), DevFrame::make(CmdWrite, 3, 2));
 }
 
+// What a load may be pointed at besides a configuration file. Only a regular file is read, no
+// open() blocks, and no more is read than the size limit allows.
+void TestCore::fileReadErrors_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("folder") << QStringLiteral("folder") << int(CfgReadResult::IoError);
+    QTest::newRow("missing") << QStringLiteral("missing") << int(CfgReadResult::IoError);
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << int(CfgReadResult::IoError);
+    QTest::newRow("socket") << QStringLiteral("socket") << int(CfgReadResult::IoError);
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << int(CfgReadResult::IoError);
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null") << int(CfgReadResult::IoError);
+    QTest::newRow("one record above the limit")
+        << QStringLiteral("above") << int(CfgReadResult::IoError);
+    QTest::newRow("sparse 1 GB") << QStringLiteral("sparse") << int(CfgReadResult::IoError);
+    QTest::newRow("largest accepted") << QStringLiteral("largest") << int(CfgReadResult::Ok);
+}
+
 void TestCore::fileReadErrors() {
+    QFETCH(QString, kind);
+    QFETCH(int, status);
     QTemporaryDir dir;
-    CfgReadResult r = readConfigFile(dir.path(), tav4Sig());
-    QCOMPARE(int(r.status), int(CfgReadResult::IoError));
-    r = readConfigFile(dir.filePath(QStringLiteral("missing.vsg")), tav4Sig());
-    QCOMPARE(int(r.status), int(CfgReadResult::IoError));
+    QString path = dir.filePath(QStringLiteral("x.vsg"));
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray sig = toCp1251(QStringLiteral("ТАВРИ4"));
+    std::unique_ptr<QThread> writer;
+    int sock = -1;
+    auto writeSized = [&](qint64 size) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(sig);
+        QVERIFY(f.resize(size));
+    };
+    if (kind == QStringLiteral("folder")) {
+        path = dir.path();
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+        // A writer that comes late: an open() that waits for one would take a second.
+        writer.reset(QThread::create([nativePath] {
+            QThread::msleep(1000);
+            const int fd = ::open(nativePath.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }));
+        writer->start();
+    } else if (kind == QStringLiteral("socket")) {
+        sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        QVERIFY(size_t(nativePath.size()) < sizeof a.sun_path);
+        std::memcpy(a.sun_path, nativePath.constData(), size_t(nativePath.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        path = kind;
+    } else if (kind == QStringLiteral("above")) {
+        writeSized(MaxConfigFileSize / 6 * 6 + 6);
+    } else if (kind == QStringLiteral("sparse")) {
+        writeSized(qint64(1) << 30);
+    } else if (kind == QStringLiteral("largest")) {
+        writeSized(MaxConfigFileSize / 6 * 6);
+    }
+    QElapsedTimer t;
+    t.start();
+    const CfgReadResult r = readConfigFile(path, tav4Sig());
+    QVERIFY2(t.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    QCOMPARE(int(r.status), status);
+    if (status == CfgReadResult::IoError)
+        QVERIFY(!r.error.isEmpty());
+    else
+        QCOMPARE(qint64(r.records.size()), MaxConfigFileSize / 6 - 1);
+    if (writer)
+        writer->wait();
+    if (sock >= 0)
+        ::close(sock);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

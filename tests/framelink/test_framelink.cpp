@@ -76,6 +76,7 @@ private slots:
     void saveWritesExactBytes();
     void failedSaveKeepsFileAndNextWriteGoesToDevice();
     void failedCheckKeepsExistingFile();
+    void saveRefusedWithoutSignature();
     void loadAppliesAndRefuses();
     void loadBadFiles_data();
     void loadBadFiles();
@@ -717,6 +718,24 @@ void TestFrameLink::failedCheckKeepsExistingFile() {
     QVERIFY(!r.form->saveToFile());
 }
 
+void TestFrameLink::saveRefusedWithoutSignature() {
+    // What the profile holds when the code page 1251 converter is missing.
+    Rig r(true, [](ConfProfile& p) { p.signature.bytes.clear(); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T_1.vsg"));
+    r.prompter.saveAnswers.push_back(path);
+    r.form->itemSaveClick();
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text,
+             QStringLiteral("Сохранение невозможно: в системе нет кодовой страницы 1251, "
+                            "которой записана подпись файла конфигурации."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Сохранение конфигурации"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
+    QVERIFY(r.prompter.saveDialogs.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!r.form->saveToFile());
+}
+
 void TestFrameLink::loadAppliesAndRefuses() {
     Rig r;
     QTemporaryDir dir;
@@ -750,20 +769,26 @@ void TestFrameLink::loadAppliesAndRefuses() {
 void TestFrameLink::loadBadFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("isDir");
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("5 bytes") << QByteArray::fromHex("D2C0C2D0C8") << false;
-    QTest::newRow("odd length") << QByteArray::fromHex("D2C0C2D0C834 006400") << false;
-    QTest::newRow("random") << QByteArray::fromHex("8ac3ff0012ee9d7b6a5c4e3f2a1b0c") << false;
-    QTest::newRow("directory") << QByteArray() << true;
+    QTest::addColumn<QString>("device"); // a path to load instead of the file
+    QTest::newRow("empty") << QByteArray() << false << QString();
+    QTest::newRow("5 bytes") << QByteArray::fromHex("D2C0C2D0C8") << false << QString();
+    QTest::newRow("odd length") << QByteArray::fromHex("D2C0C2D0C834 006400") << false << QString();
+    QTest::newRow("random") << QByteArray::fromHex("8ac3ff0012ee9d7b6a5c4e3f2a1b0c") << false
+                            << QString();
+    QTest::newRow("directory") << QByteArray() << true << QString();
+    QTest::newRow("endless device") << QByteArray() << false << QStringLiteral("/dev/zero");
 }
 
 void TestFrameLink::loadBadFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, isDir);
+    QFETCH(QString, device);
     Rig r;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("b.vsg"));
-    if (isDir) {
+    if (!device.isEmpty()) {
+        path = device;
+    } else if (isDir) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("b.vsg")));
     } else {
         QFile f(path);
@@ -774,6 +799,8 @@ void TestFrameLink::loadBadFiles() {
     r.form->loadFile(path);
     QCOMPARE(r.prompter.boxes.size(), 1);
     QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Загрузка конфигурации"));
+    if (!device.isEmpty())
+        QVERIFY(r.prompter.boxes[0].text.startsWith(QStringLiteral("Ошибка ввода-вывода: ")));
     QCOMPARE(r.form->edit->text(), QStringLiteral("keep"));
     QCOMPARE(r.form->decoded, 0);
 }

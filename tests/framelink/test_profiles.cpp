@@ -20,20 +20,27 @@ private slots:
 
 void TestProfiles::values_data() {
     QTest::addColumn<std::function<ConfProfile()>>("make");
+    QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<int>("writeTimeoutMs");
-    // The communicators' line has XON/XOFF flow control: the device may hold it while it stores.
-    QTest::newRow("ConfTav4") << std::function<ConfProfile()>(tav4Profile) << 2000;
-    QTest::newRow("ConfTav8") << std::function<ConfProfile()>(tav8Profile) << 2000;
-    QTest::newRow("ConfLTK") << std::function<ConfProfile()>(ltkProfile) << 10000;
-    QTest::newRow("ConfLTK_GPRS") << std::function<ConfProfile()>(gprsProfile) << 10000;
-    QTest::newRow("ConfQX") << std::function<ConfProfile()>(grnProfile) << 2000;
-    QTest::newRow("ConfDV3") << std::function<ConfProfile()>(dv3Profile) << 2000;
+    // Signatures: code page 1251 bytes of "ТАВРИ4", "ТАВРИ8", "ТАВРИЛ", "ТАВРИG", "ТАВГРН" and
+    // "ТАВ_DB". The communicators' line has XON/XOFF flow control: the device may hold it
+    // while it stores, so their write waits longer.
+    using Make = std::function<ConfProfile()>;
+    QTest::newRow("ConfTav4") << Make(tav4Profile) << QByteArray::fromHex("D2C0C2D0C834") << 2000;
+    QTest::newRow("ConfTav8") << Make(tav8Profile) << QByteArray::fromHex("D2C0C2D0C838") << 2000;
+    QTest::newRow("ConfLTK") << Make(ltkProfile) << QByteArray::fromHex("D2C0C2D0C8CB") << 10000;
+    QTest::newRow("ConfLTK_GPRS") << Make(gprsProfile) << QByteArray::fromHex("D2C0C2D0C847")
+                                  << 10000;
+    QTest::newRow("ConfQX") << Make(grnProfile) << QByteArray::fromHex("D2C0C2C3D0CD") << 2000;
+    QTest::newRow("ConfDV3") << Make(dv3Profile) << QByteArray::fromHex("D2C0C25F4442") << 2000;
 }
 
 void TestProfiles::values() {
     QFETCH(std::function<ConfProfile()>, make);
+    QFETCH(QByteArray, signature);
     QFETCH(int, writeTimeoutMs);
     const ConfProfile p = make();
+    QCOMPARE(p.signature.bytes, signature);
     QCOMPARE(p.writeTimeoutMs, writeTimeoutMs);
 }
 
