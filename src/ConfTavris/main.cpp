@@ -1,4 +1,5 @@
 #include "programstarter.h"
+#include "qttranslations.h"
 #include "start.h"
 #include <QApplication>
 
@@ -6,6 +7,7 @@
 // several launchers may run side by side.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    loadQtTranslations(app);
     QApplication::setApplicationName(TForm1::applicationTitle());
     DetachedStarter starter;
     TForm1 form(starter);

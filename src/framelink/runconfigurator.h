@@ -3,6 +3,7 @@
 #include "instancelock.h"
 #include "profile.h"
 #include "qtprompter.h"
+#include "qttranslations.h"
 #include "serialcomport.h"
 #include <QApplication>
 
@@ -20,6 +21,7 @@ inline bool claimInstance(InstanceLock& lock, Prompter& prompter, const ConfProf
 // creation and first showing, the message loop.
 template <class Form> int runConfigurator(int argc, char** argv, const ConfProfile& profile) {
     QApplication app(argc, argv);
+    loadQtTranslations(app);
     QApplication::setApplicationName(profile.title);
     QtPrompter prompter;
     InstanceLock lock(profile.mutexName);
