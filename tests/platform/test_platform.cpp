@@ -475,9 +475,9 @@ void TestPlatform::udpSharesItsPortWithADeviceAddress() {
 
     // A port that another program holds without sharing cannot be bound, with a reason.
     QUdpSocket holder;
-    QVERIFY(holder.bind(QHostAddress::AnyIPv4, P + 1, QAbstractSocket::DontShareAddress));
+    QVERIFY(holder.bind(QHostAddress::AnyIPv4, P - 1, QAbstractSocket::DontShareAddress));
     UdpPort second;
-    QVERIFY(!second.setLocalPort(P + 1));
+    QVERIFY(!second.setLocalPort(P - 1));
     QVERIFY(!second.errorString().isEmpty());
     QVERIFY(!second.isBound());
 }
