@@ -65,7 +65,7 @@ class TestUdpLink : public QObject {
     Q_OBJECT
 private slots:
     void lanWriteThenRead() {
-        Net n(47611);
+        Net n(freeUdpPort());
         QVERIFY2(n.rig->ok(), qPrintable(n.rig->error()));
         QVERIFY(n.connectLan());
         QCOMPARE(n.host.boxes.inputs.size(), 1);
@@ -171,15 +171,17 @@ private slots:
 
     void localPortTaken() {
         QUdpSocket squatter;
-        QVERIFY(squatter.bind(QHostAddress::AnyIPv4, 47612, QAbstractSocket::DontShareAddress));
+        QVERIFY(squatter.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+        const QString port = QString::number(squatter.localPort());
         FakeComPort com;
         UdpPort udp;
         FakeTvHost host;
         TvLink link(com, udp, host);
-        host.confPort = QStringLiteral("47612");
+        host.confPort = port;
         host.boxes.inputAnswers.push_back(Lan);
         link.lanClick();
-        QCOMPARE(host.boxCount(QStringLiteral("Порт 47612 PC-конфигуратора занят или недоступен.")),
+        QCOMPARE(host.boxCount(QStringLiteral("Порт ") + port +
+                               QStringLiteral(" PC-конфигуратора занят или недоступен.")),
                  1);
         QCOMPARE(link.state().linkKind, 0);
         QVERIFY(host.statuses.isEmpty());
@@ -195,7 +197,7 @@ private slots:
     void remoteCallIn() {
         QFETCH(int, answer);
         QFETCH(bool, secondCaller);
-        Net n(47613);
+        Net n(freeUdpPort());
         QVERIFY(n.rig->ok());
         n.host.onWait = [&](int) {
             if (n.host.waits != 2)
@@ -207,8 +209,9 @@ private slots:
         n.host.waitMs = 60;
         n.host.boxes.answer(MsgResult(answer));
         n.link->remoteClick();
-        const QString who = QStringLiteral("IP-адрес удаленного ППК 127.0.0.2:47613");
-        QVERIFY(n.host.statuses.contains(who));
+        const QString who =
+            QStringLiteral("IP-адрес удаленного ППК 127.0.0.2:") + QString::number(n.port);
+        QVERIFY2(n.host.statuses.contains(who), qPrintable(n.host.statuses.join(QLatin1Char('|'))));
         QCOMPARE(n.host.boxes.boxes.size(), 1);
         QCOMPARE(n.host.boxes.boxes[0].text, who + QStringLiteral(". Продолжить?"));
         QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Удаленное конфигурирование"));
@@ -237,7 +240,7 @@ private slots:
     }
 
     void remoteWaitRunsOut() {
-        Net n(47614);
+        Net n(freeUdpPort());
         n.host.confPort.clear();
         n.link->remoteClick();
         QCOMPARE(n.host.boxCount(QStringLiteral("Не определен порт РС - конфигуратора!")), 1);
@@ -272,7 +275,7 @@ private slots:
         f.otherAddressMessage = 1;
         f.otherPortMessage = 2;
         f.junkMessage = 3;
-        Net n(47615, f, 0.2);
+        Net n(freeUdpPort(), f, 0.2);
         QVERIFY(n.connectLan());
         // Two answers from elsewhere were dropped; the third poll's answer connected.
         QCOMPARE(n.panel().polls(), 3);
@@ -289,7 +292,7 @@ private slots:
         UniPanelFaults f;
         f.armedIdle = !midWrite;
         f.armedItem = midWrite ? 3 : 0;
-        Net n(47616, f);
+        Net n(freeUdpPort(), f);
         if (midWrite) {
             QVERIFY(n.connectLan());
             n.link->startWrite(buildList(patternImage()));
@@ -323,7 +326,7 @@ private slots:
         UniPanelFaults f;
         f.badCrcItem = 2;
         f.repeat = repeat;
-        Net n(47617, f);
+        Net n(freeUdpPort(), f);
         const QByteArray img = patternImage(21);
         n.preset(img);
         QVERIFY(n.connectLan());
@@ -348,7 +351,7 @@ private slots:
         QFETCH(int, fault);
         UniPanelFaults f;
         (fault == 0 ? f.repeatItem : fault == 1 ? f.oversizedItem : f.skipItem) = 4;
-        Net n(47618, f, fault == 2 ? 0.02 : 0.1);
+        Net n(freeUdpPort(), f, fault == 2 ? 0.02 : 0.1);
         const QByteArray img = patternImage(33);
         n.preset(img);
         QVERIFY(n.connectLan());
@@ -388,7 +391,7 @@ private slots:
         f.dropReadRequest = fault == 2;
         f.noReadyAfterWrite = fault == 3;
         f.repeat = fault == 0 ? 1 : 100;
-        Net n(47619, f, 0.01);
+        Net n(freeUdpPort(), f, 0.01);
         QVERIFY(n.connectLan());
         const int pollsBefore = n.panel().polls();
         if (fault == 2)

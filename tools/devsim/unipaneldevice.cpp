@@ -331,6 +331,8 @@ QByteArray UniPanelDevice::dump() const {
 }
 
 QList<QByteArray> UniPanelSerial::receive(const QByteArray& bytes) {
+    if (received.size() < 256 * 1024)
+        received += bytes;
     QList<QByteArray> out;
     for (const UniPanelDevice::Out& o : panel.feedSerial(bytes)) {
         // A pause holds the line before the answer; the pieces of a split frame go out in

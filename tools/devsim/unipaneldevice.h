@@ -128,6 +128,8 @@ public:
         return std::make_unique<UniPanelSerial>(*this);
     }
     UniPanelDevice panel;
+    // Every byte received, in order (the first 256 KiB).
+    QByteArray received;
 };
 
 // The panel on its UDP port, for UdpHarness.
