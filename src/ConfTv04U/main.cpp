@@ -1,5 +1,6 @@
 #include "instancelock.h"
 #include "qtprompter.h"
+#include "qttranslations.h"
 #include "serialcomport.h"
 #include "tvlink.h"
 #include "udpport.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    loadQtTranslations(app);
     const ImageShellProfile profile = uvProfile();
     QApplication::setApplicationName(profile.title);
     QtPrompter prompter;

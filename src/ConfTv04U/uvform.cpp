@@ -281,8 +281,10 @@ void UvForm::buildChannelPage() {
          {EditIP, EditIP1, EditIP2, EditIP3, EditIP4, EditIP1_PCN, EditIP2_PCN, DHCP_IP, Shl_IP,
           ConfIPEdit, RemConfIPEdit, ConfEtherIPEdit, ConfEtherSlEdit})
         installKeyFilter(e, ipKey);
-    for (QLineEdit* e : {EditApn1, EditApn2, EditAPN_PBL1, EditAPN_PBL2, ConfAPNEdit, EditMac,
-                         EditAccount, PhCntrlEdit, PhBlkEdit, PhUnBlkEdit})
+    // Texts that reach the device as bytes: a paste cannot bring in what they cannot hold.
+    for (QLineEdit* e :
+         {EditApn1, EditApn2, EditAPN_PBL1, EditAPN_PBL2, ConfAPNEdit, EditMac, EditAccount,
+          PhCntrlEdit, PhBlkEdit, PhUnBlkEdit, PGSM1, PGSM2, PGSM3, PGSM4, PGSMT, PhV1, PhV2, PhV3})
         installDeviceTextGuard(e);
 }
 

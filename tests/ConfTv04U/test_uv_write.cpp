@@ -49,6 +49,7 @@ private slots:
     void sounderIsSwitchedOn();
     void stoppedWriteKeepsTheFormAndTheNextWriteGoesOn();
     void blockingQuestionYesWritesZeros();
+    void codesAndRelayBytes();
 
     void fifteenRecords();
     void sharedEditsShowTheFirstRecord();
@@ -408,6 +409,38 @@ void TestUvWrite::blockingQuestionYesWritesZeros() {
         QCOMPARE(file[6 * a + 3], char('0' + (a - 3196)));
     for (int a = 3206; a < 3216; ++a)
         QCOMPARE(file[6 * a + 3], char(0));
+}
+
+// Empty event codes take their fallbacks (0x63 for the test, 0 for the switch-on); a relay
+// without logic is 0 whatever its zone cells hold.
+void TestUvWrite::codesAndRelayBytes() {
+    baseline();
+    UvForm* f = m_rig->form.get();
+    f->Test_Code->clear();
+    f->OnPPK_Code->clear();
+    f->GrnOnGrid->setCells(2, 1, QStringLiteral("   *"));
+    f->GrnOnGrid->setCells(7, 1, QStringLiteral("   *"));
+    f->SysGrid->setCells(1, 2, QStringLiteral("1FF")); // beyond a byte: its low 8 bits
+    f->EditTestTL->setValue(30);
+    const QByteArray file = m_rig->save(m_dir.filePath(QStringLiteral("codes.t04")));
+    QCOMPARE(file.size(), 23706);
+    auto data = [&file](int addr) { return quint8(file[6 * addr + 3]); };
+    QCOMPARE(data(3881), quint8(0x63));
+    QCOMPARE(data(3878), quint8(0));
+    QCOMPARE(data(3924), quint8(0));
+    QCOMPARE(data(3925), quint8(0));
+    QCOMPARE(data(3903), quint8(0xFF));
+    QCOMPARE(data(3879), quint8(6)); // 30 s in units of 5 s
+    QCOMPARE(data(3880), quint8(0));
+    QCOMPARE(data(Image::at(7, 6)), quint8(6)); // every record carries the period
+    // Read back: the two codes as two digits.
+    const QString path = m_dir.filePath(QStringLiteral("codes.t04"));
+    m_rig->load(path);
+    QCOMPARE(f->Test_Code->text(), QStringLiteral("63"));
+    QCOMPARE(f->OnPPK_Code->text(), QStringLiteral("00"));
+    QCOMPARE(f->SysGrid->cells(1, 2), QStringLiteral("FF"));
+    QCOMPARE(f->SysGrid->cells(1, 6), QString());
+    QCOMPARE(f->EditTestTL->value(), 30.0);
 }
 
 // Fifteen channel records, one of them a repeated kind: each kind code becomes one list item,
