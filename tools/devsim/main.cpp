@@ -1,6 +1,7 @@
 // devsim: plays a device of the serial frame link on a pseudo-terminal, so a configurator can
 // be tried without hardware. Type the printed path into the configurator's port dialog.
 #include "ptydevice.h"
+#include "unipanelcli.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +51,37 @@ int main(int argc, char** argv) {
         QStringLiteral("write the memory dump to this file instead of standard output"),
         QStringLiteral("file"));
     p.addOptions({nak, wrongType, writeFail, silent, garbage, hangup, delay, dumpTo});
+    addUniPanelOptions(p);
     p.process(app);
+
+    auto writeDump = [&](const QByteArray& text) {
+        if (p.isSet(dumpTo)) {
+            QFile out(p.value(dumpTo));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(text);
+        } else {
+            std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+            std::fflush(stdout);
+        }
+    };
+    auto installDumpSignals = [&](std::function<void()> dump) {
+        if (::pipe(g_sigPipe) != 0)
+            return;
+        std::signal(SIGUSR1, onSignal);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        auto* sn = new QSocketNotifier(g_sigPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(sn, &QSocketNotifier::activated, &app, [&app, dump] {
+            char c = 0;
+            if (::read(g_sigPipe[0], &c, 1) != 1)
+                return;
+            dump();
+            if (c != SIGUSR1)
+                app.quit();
+        });
+    };
+    if (uniPanelChosen(p))
+        return runUniPanel(app, p, writeDump, installDumpSignals);
 
     FrameDevice::Faults f;
     f.nakFrame = p.value(nak).toInt();
@@ -70,31 +101,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(dev.slavePath()));
     std::fflush(stdout);
 
-    auto dump = [&] {
-        const QByteArray text = dev.dump();
-        if (p.isSet(dumpTo)) {
-            QFile out(p.value(dumpTo));
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(text);
-        } else {
-            std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-            std::fflush(stdout);
-        }
-    };
-
-    if (::pipe(g_sigPipe) == 0) {
-        std::signal(SIGUSR1, onSignal);
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-        auto* sn = new QSocketNotifier(g_sigPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(sn, &QSocketNotifier::activated, &app, [&] {
-            char c = 0;
-            if (::read(g_sigPipe[0], &c, 1) != 1)
-                return;
-            dump();
-            if (c != SIGUSR1)
-                app.quit();
-        });
-    }
+    installDumpSignals([&] { writeDump(dev.dump()); });
     return app.exec();
 }
