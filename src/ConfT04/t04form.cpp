@@ -175,7 +175,7 @@ void T04Form::buildGeneralPage() {
     u.zoneGrid->setObjectName(QStringLiteral("ZoneGrid"));
     u.zoneGrid->setFixed(1, 1);
     u.zoneGrid->setEditable(false);
-    u.zoneGrid->setColumnWidths({44, 40, 44, 44, 44, 44, 44});
+    u.zoneGrid->setColumnWidths({44, 48, 52, 52, 52, 52, 52});
     u.zoneGrid->setRowHeights(20);
     u.zoneGrid->fitToContents();
     u.zoneGrid->installEventFilter(this);
@@ -185,7 +185,7 @@ void T04Form::buildGeneralPage() {
     u.sysGrid->setObjectName(QStringLiteral("SysGrid"));
     u.sysGrid->setFixed(1, 1);
     u.sysGrid->setEditable(true);
-    u.sysGrid->setColumnWidths({110, 80, 80});
+    u.sysGrid->setColumnWidths({110, 96, 100});
     u.sysGrid->setRowHeights(18);
     u.sysGrid->fitToContents();
     u.sysGrid->setEnabled(false);

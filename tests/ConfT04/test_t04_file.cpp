@@ -24,6 +24,9 @@ private slots:
     void writeChecks_data();
     void writeChecks();
     void builderFieldRules();
+    void remoteRecords();
+    void panelBlockBothWays_data();
+    void panelBlockBothWays();
     void slotsBeyondFifteenStop();
     void attachedSystemFollowsTheModule();
 
@@ -583,6 +586,115 @@ void TestT04File::builderFieldRules() {
     QCOMPARE(img.record(3).port(), quint16(9999));
     // Slot 15 is always an empty record with the device number.
     QCOMPARE(img.record(15).toByteArray(), QByteArray::fromHex("0000AB12") + QByteArray(113, '\0'));
+}
+
+void TestT04File::remoteRecords() {
+    // A GPRS channel on SIM2 first, then both remote-configuration records (the Ethernet one
+    // only with the Ethernet kind off).
+    Rig r;
+    r.type("EditAccount", QStringLiteral("00FF"));
+    r.type("EditApn2", QStringLiteral("apn2"));
+    r.type("EditIP3", QStringLiteral("1.1.1.1"));
+    r.click(r.box("EtherBox"));
+    r.makeList({0x24});
+    r.box("ConfGPRSCheck")->setChecked(true);
+    r.type("ConfAPNEdit", QStringLiteral("rem"));
+    r.type("ConfIPEdit", QStringLiteral("172.16.0.1"));
+    r.type("ConfPortEdit", QStringLiteral("x"));
+    r.box("ConfEtherCheck")->setChecked(true);
+    r.type("ConfEtherMAC", QStringLiteral("4294967295"));
+    r.type("RemConfIPEdit", QStringLiteral("192.168.0.10"));
+    r.type("ConfEtherIPEdit", QStringLiteral("192.168.0.20"));
+    r.type("ConfEtherSlEdit", QStringLiteral("192.168.0.1"));
+    r.write();
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    QCOMPARE(r.transfer.writes, 1);
+    const T04Image& img = r.form->image();
+    QByteArray gprs(117, '\0');
+    put(gprs, 0, support::hex("60 01 FF 00 00 00 00 00"));
+    put(gprs, 32, support::hex("AC 10 00 01"));
+    put(gprs, 48, support::hex("06 27")); // port text not a number: 9990
+    put(gprs, 52, "rem");
+    QCOMPARE(img.record(2).toByteArray(), gprs);
+    QByteArray eth(117, '\0');
+    put(eth, 0, support::hex("70 00 FF 00 00 00 00 00"));
+    put(eth, 32, support::hex("C0 A8 00 0A C0 A8 00 14 C0 A8 00 01 FF FF FF FF 0F 27"));
+    QCOMPARE(img.record(3).toByteArray(), eth);
+    // A load restores the remote page and adds no list item. (Both records share the port
+    // field; a text that is not a number would come back as the Ethernet record's 9999.)
+    r.type("ConfPortEdit", QStringLiteral("7000"));
+    const QByteArray file = r.save(m_dir, QStringLiteral("remote.vse"));
+    Rig back;
+    back.load(m_dir.filePath(QStringLiteral("remote.vse")));
+    QCOMPARE(back.listCodes(), QList<int>({0x24}));
+    QVERIFY(back.box("ConfGPRSCheck")->isChecked());
+    QVERIFY(back.box("ConfEtherCheck")->isChecked());
+    QCOMPARE(back.edit("ConfAPNEdit")->text(), QStringLiteral("rem"));
+    QCOMPARE(back.edit("ConfEtherMAC")->text(), QStringLiteral("4294967295"));
+    QCOMPARE(back.edit("ConfPortEdit")->text(), QStringLiteral("7000"));
+    QCOMPARE(back.radio("SimCount")->itemIndex(), 0);
+    QCOMPARE(back.save(m_dir, QStringLiteral("remote2.vse")), file);
+}
+
+void TestT04File::panelBlockBothWays_data() {
+    QTest::addColumn<QString>("zoneText"); // per zone: on, verification, detectors; "|" between
+    QTest::addColumn<QList<int>>("list");
+    QTest::addColumn<QByteArray>("modes"); // bytes 35 to 38 and 39
+    const QString all = QStringLiteral("++З|++З|++З|++З");
+    QTest::newRow("factory, all kinds")
+        << all << QList<int>{0x11, 0x21, 0x31} << support::hex("44 44 44 44 FF");
+    QTest::newRow("zone 3 off") << QStringLiteral("++З|++З| +Р|++З") << QList<int>{0x11, 0x31}
+                                << support::hex("44 44 00 44 F8");
+    QTest::newRow("zone 4 off") << QStringLiteral("++З|++З|++З|  З") << QList<int>{0x21, 0x32}
+                                << support::hex("44 44 44 00 F0");
+    QTest::newRow("normally open, no verification")
+        << QStringLiteral("+ Р|++Р|+ З|++З") << QList<int>{0x11} << support::hex("84 C4 04 44 DF");
+    QTest::newRow("Ethernet only") << all << QList<int>{0x32} << support::hex("44 44 44 44 EF");
+}
+
+void TestT04File::panelBlockBothWays() {
+    QFETCH(QString, zoneText);
+    QFETCH(QList<int>, list);
+    QFETCH(QByteArray, modes);
+    Rig r;
+    fillPanelForm(r);
+    r.type("EditIP2_PCN", QStringLiteral("10.0.0.9"));
+    r.type("EditPort2_PCN", QStringLiteral("1"));
+    r.list()->clear();
+    r.makeList(list);
+    StringGrid* g = r.grid("ZoneGrid");
+    for (int a = 1; a <= 4; ++a)
+        for (int c = 1; c <= 3; ++c)
+            g->setCells(c, a, zoneText.split(QLatin1Char('|'))[a - 1].mid(c - 1, 1));
+    g->setCells(4, 2, QStringLiteral("A5"));
+    g->setCells(5, 2, QStringLiteral("x"));
+    g->setCells(6, 2, QString());
+    r.type("OnPPK_Code", QString());
+    const QByteArray file = r.save(m_dir, QStringLiteral("zones.vse"));
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    QByteArray block;
+    for (int k = 0; k < 40; ++k)
+        block += file[6 + (1755 + k) * 6 + 3];
+    QCOMPARE(block.mid(35, 5), modes);
+    QCOMPARE(block.mid(0, 1), support::hex("00")); // an empty code is 0
+    QCOMPARE(block.mid(4, 1), support::hex("A5"));
+    QCOMPARE(block.mid(8, 1), support::hex("00")); // not a number: 0
+    QCOMPARE(block.mid(12, 1), support::hex("00"));
+    // And back: every zone row as written.
+    Rig back;
+    back.load(m_dir.filePath(QStringLiteral("zones.vse")));
+    StringGrid* h = back.grid("ZoneGrid");
+    for (int a = 1; a <= 4; ++a) {
+        const quint8 mode = static_cast<quint8>(modes[a - 1]);
+        QCOMPARE(h->cells(1, a), mode ? QStringLiteral("+") : QString());
+        QCOMPARE(h->cells(2, a), (mode & 0x40) ? QStringLiteral("+") : QString());
+        QCOMPARE(h->cells(3, a), (mode & 0x80) ? QStringLiteral("Р") : QStringLiteral("З"));
+    }
+    QCOMPARE(h->cells(4, 2), QStringLiteral("A5"));
+    QCOMPARE(h->cells(5, 2), QStringLiteral("00"));
+    QCOMPARE(back.edit("OnPPK_Code")->text(), QStringLiteral("00"));
+    QCOMPARE(back.grid("SysGrid")->cells(1, 4), QStringLiteral("77"));
+    QCOMPARE(back.grid("SysGrid")->cells(1, 7), QString()); // the panel's GPRS row is not stored
 }
 
 void TestT04File::slotsBeyondFifteenStop() {
