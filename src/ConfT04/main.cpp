@@ -1,11 +1,13 @@
 #include "instancelock.h"
 #include "qtprompter.h"
+#include "qttranslations.h"
 #include "t04form.h"
 #include "t04links.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    loadQtTranslations(app);
     const ImageShellProfile profile = t04Profile();
     QApplication::setApplicationName(profile.title);
     QtPrompter prompter;
