@@ -1,0 +1,138 @@
+// Times a full serial write (the header and 3950 records) and a full read (3950 data frames
+// and the end frame) of the universal panel configurator through the real serial port class
+// on a pseudo-terminal, against the emulated panel, with the program's real window as the
+// link's form. Prints the time of each and the program's own share per frame: from the reply
+// event reaching the link to the next frame (or answer) queued on the port.
+#include "ptyrig.h"
+#include "pumpwait.h"
+#include "scriptedprompter.h"
+#include "tvlink.h"
+#include "unipaneldevice.h"
+#include "uvform.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+class TimedPort : public SerialComPort {
+public:
+    using SerialComPort::SerialComPort;
+    QElapsedTimer clock;
+    qint64 replyAt = -1;
+    std::vector<qint64> own; // nanoseconds, reply event -> next frame queued
+
+    void onReply() { replyAt = clock.nsecsElapsed(); }
+    void stamp() {
+        if (replyAt >= 0)
+            own.push_back(clock.nsecsElapsed() - replyAt);
+        replyAt = -1;
+    }
+    bool putBlock(const QByteArray& bytes) override {
+        const bool ok = SerialComPort::putBlock(bytes);
+        stamp();
+        return ok;
+    }
+    bool putChar(quint8 c) override {
+        const bool ok = SerialComPort::putChar(c);
+        stamp();
+        return ok;
+    }
+};
+
+qint64 at(const std::vector<qint64>& v, double p) {
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void report(const char* what, std::vector<qint64> own) {
+    // The first turns include the start command's own send.
+    own.erase(own.begin(),
+              own.begin() + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(own.size())));
+    std::sort(own.begin(), own.end());
+    if (own.empty())
+        return;
+    std::printf("  %s: program's own share per frame (reply event -> next frame queued), "
+                "microseconds: median %.1f  p90 %.1f  p99 %.1f  worst %.1f  (n=%zu)\n",
+                what, double(at(own, 0.5)) / 1000, double(at(own, 0.9)) / 1000,
+                double(at(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    PtyRig rig(std::make_unique<UniPanelSerial>(), 0);
+    if (!rig.ok()) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    const QString path = rig.path();
+    rig.port.reset();
+    TimedPort port([path] { return std::optional<QString>(path); });
+    port.clock.start();
+    // Connected before the link, so it runs first for every reply.
+    QObject::connect(&port, &ComPort::triggerAvail, [&port] { port.onReply(); });
+
+    ScriptedPrompter prompter;
+    UvForm form(prompter);
+    form.formCreate();
+    form.formShow();
+    UdpPort udp;
+    TvLink link(port, udp, form);
+    link.usbClick();
+    if (!PtyRig::waitFor([&] { return link.state().connected; }, 5000)) {
+        std::fprintf(stderr, "the emulated panel did not answer\n");
+        return 1;
+    }
+
+    UvWriteList list;
+    for (int a = 1; a <= Uv::ImageSize; ++a)
+        list.addWriteRecord(static_cast<quint16>(a), Uv::CmdWrite, static_cast<quint8>(a * 7));
+    auto boxSeen = [&](const char* text) {
+        return [&prompter, text] {
+            return !prompter.boxes.isEmpty() &&
+                   prompter.boxes.last().text.startsWith(QString::fromUtf8(text));
+        };
+    };
+
+    port.own.clear();
+    QElapsedTimer clock;
+    clock.start();
+    link.startWrite(list);
+    if (!PtyRig::waitFor(boxSeen("Запись конфигурации"), 120000)) {
+        std::fprintf(stderr, "the write did not finish\n");
+        return 1;
+    }
+    const qint64 writeUs = clock.nsecsElapsed() / 1000;
+    const std::vector<qint64> writeOwn = port.own;
+    const UniPanelSerial dev = rig.device().snapshot<UniPanelSerial>();
+    const bool same = dev.panel.image() == list.writeImageBytes(1, Uv::ImageSize);
+
+    if (!PtyRig::waitFor([&] { return link.state().connected; }, 5000)) {
+        std::fprintf(stderr, "the panel did not answer after the write\n");
+        return 1;
+    }
+    port.own.clear();
+    clock.restart();
+    link.startRead();
+    if (!PtyRig::waitFor(boxSeen("Чтение конфигурации"), 120000)) {
+        std::fprintf(stderr, "the read did not finish\n");
+        return 1;
+    }
+    const qint64 readUs = clock.nsecsElapsed() / 1000;
+    const std::vector<qint64> readOwn = port.own;
+    const bool readSame = form.image().bytes(1, Uv::ImageSize) == dev.panel.image();
+
+    const double wireMs = 3951 * 0.61;
+    std::printf("serial write: header + 3950 records in %.1f ms (wire time of the same frames at "
+                "115200 baud: 3951 x 0.61 ms = %.1f ms)%s; panel image %s\n",
+                writeUs / 1000.0, wireMs, writeUs / 1000.0 < wireMs ? "" : "  SLOWER THAN THE LINE",
+                same ? "equal to WriteImage" : "DIFFERS");
+    report("write", writeOwn);
+    std::printf("serial read: 3950 data frames and the end frame in %.1f ms; form image %s\n",
+                readUs / 1000.0, readSame ? "equal to the panel's" : "DIFFERS");
+    report("read", readOwn);
+    PumpWait::setClosing(true);
+    return same && readSame ? 0 : 1;
+}
