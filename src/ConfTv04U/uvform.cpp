@@ -150,7 +150,7 @@ void UvForm::buildGeneralPage() {
 
     ZoneGrid = new StringGrid(4, 5, SheetZone);
     ZoneGrid->setObjectName(QStringLiteral("ZoneGrid"));
-    ZoneGrid->setColumnWidths({60, 44, 60, 84});
+    ZoneGrid->setColumnWidths({60, 44, 64, 96});
     ZoneGrid->fitToContents();
     lay->addWidget(ZoneGrid, 1, 0);
 
@@ -178,7 +178,7 @@ void UvForm::buildGeneralPage() {
 
     SysGrid = new StringGrid(3, 12, SheetZone);
     SysGrid->setObjectName(QStringLiteral("SysGrid"));
-    SysGrid->setColumnWidths({110, 84, 90});
+    SysGrid->setColumnWidths({120, 100, 110});
     SysGrid->fitToContents();
     lay->addWidget(SysGrid, 0, 1, 3, 1);
 

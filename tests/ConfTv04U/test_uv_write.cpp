@@ -1,6 +1,7 @@
 // The checks of the write handler, and records put back on the form.
 #include "uvrig.h"
 #include "widgets.h"
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace uvtest;
@@ -58,6 +59,7 @@ private slots:
     void radioBytesBeyondTheLastItem();
     void simCountFromRecords_data();
     void simCountFromRecords();
+    void anyImage();
 
 private:
     // A form that saves: device 1234, one GSM number, the default remote GPRS channel.
@@ -611,6 +613,33 @@ void TestUvWrite::simCountFromRecords() {
         m_rig->form->SimCount->setItemIndex(sims == 1 ? 0 : 1);
         QCOMPARE(m_rig->prompter.boxes.size(), 1);
         QCOMPARE(m_rig->form->SimCount->itemIndex(), sims);
+    }
+}
+
+// Any byte anywhere: a load shows what the form can hold and a write afterwards ends with a
+// message or a list, never outside a list, grid, group or record.
+void TestUvWrite::anyImage() {
+    QRandomGenerator gen(16);
+    for (int round = 0; round < 12; ++round) {
+        Image m;
+        for (int a = 1; a <= 3950; ++a)
+            m.set(a, quint8(gen.bounded(256)));
+        // Some rounds with kinds the form shows, to reach every branch of the records.
+        if (round % 2 == 0)
+            for (int n = 1; n <= 15; ++n)
+                m.set(Image::at(n, 0), quint8(0x10 * (1 + gen.bounded(7)) + gen.bounded(8)));
+        const QString path = m_dir.filePath(QStringLiteral("any%1.t04").arg(round));
+        QVERIFY(writeFile(path, m.file()));
+        m_rig->prompter.clear();
+        m_rig->load(path);
+        QVERIFY(m_rig->prompter.boxes.isEmpty());
+        QVERIFY(m_rig->form->ChListBox->count() <= 12);
+        for (int a = 1; a <= 3950; ++a)
+            QCOMPARE(m_rig->form->image().byte(a), m.at(a));
+        m_rig->prompter.answer(MsgResult::Yes);
+        m_rig->form->wrBtnClick();
+        QVERIFY(m_rig->form->writeList().isEmpty() || m_rig->form->writeList().count() == 3950);
+        QVERIFY(!m_rig->form->saveToFile());
     }
 }
 
