@@ -305,7 +305,7 @@ void T04Form::buildChannelPage() {
                                {QStringLiteral("GSM Ворнек-01"), QStringLiteral("GSM DTMF"),
                                 QStringLiteral("GSM Ворнек-02"), QStringLiteral("GSM Ворнек-CId"),
                                 QStringLiteral("GSM Ворнек-03"), QStringLiteral("GSM Ворнек-04")},
-                               2, 0, u.sheetGSM);
+                               1, 0, u.sheetGSM);
     {
         auto* f = new QFormLayout;
         f->addRow(QStringLiteral("Тестовый номер"), u.pgsmt);
@@ -313,9 +313,9 @@ void T04Form::buildChannelPage() {
         f->addRow(QStringLiteral("Количество \"дозвонов\""), u.countCallGSM);
         auto* l = new QGridLayout(u.sheetGSM);
         l->addWidget(u.gsm1, 0, 0);
-        l->addWidget(u.gsm2, 0, 1);
-        l->addLayout(f, 1, 0);
-        l->addWidget(u.groupProtGSM, 1, 1);
+        l->addWidget(u.gsm2, 1, 0);
+        l->addLayout(f, 2, 0);
+        l->addWidget(u.groupProtGSM, 0, 1, 3, 1);
     }
 
     // GPRS.
@@ -359,12 +359,13 @@ void T04Form::buildChannelPage() {
         f->addRow(QStringLiteral("Количество \"дозвонов\""), u.countCallGPRS);
         auto* l = new QGridLayout(u.sheetGPRS);
         l->addWidget(u.lan1, 0, 0);
-        l->addWidget(u.lan2, 0, 1);
-        l->addLayout(f, 1, 0);
+        l->addWidget(u.lan2, 1, 0);
         auto* r = new QVBoxLayout;
+        r->addLayout(f);
         r->addWidget(u.protVPN);
         r->addWidget(u.cIdA);
-        l->addLayout(r, 1, 1);
+        r->addStretch();
+        l->addLayout(r, 0, 1, 2, 1);
     }
 
     // Ethernet.
@@ -461,6 +462,10 @@ void T04Form::buildChannelPage() {
           u.confEtherIPEdit, u.confEtherSlEdit, u.editPort1_PCN})
         installKeyFilter(t, &isIpKey);
 
+    // Narrow fields keep the window within a small screen.
+    for (QLineEdit* t : p->findChildren<QLineEdit*>())
+        t->setMaximumWidth(t->maxLength() > 16 ? 170 : 120);
+    u.chListBox->setMaximumWidth(180);
     auto* left = new QVBoxLayout;
     left->addWidget(u.simCount);
     left->addWidget(kinds);
@@ -515,8 +520,22 @@ void T04Form::formCreate() {
         u.zoneGrid->setCells(c, 0, heads[c - 1]);
     pageConfig()->setCurrentWidget(u.sheetZone);
     u.pageCh->setCurrentIndex(0);
-    if (QLayout* l = layout())
-        l->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The window keeps one size through every page and state: the size it needs with every
+    // part shown that a rule may show.
+    const QList<QWidget*> optional{u.zoneGrid,      u.mirdanBox,   u.modRadioGroup,
+                                   u.devRadioGroup, u.confGPRSBox, u.confEtherBox,
+                                   u.setDHCP,       u.gsm2,        u.lan2};
+    QList<bool> hidden;
+    for (QWidget* w : optional) {
+        hidden << w->isHidden();
+        w->show();
+    }
+    centralWidget()->layout()->activate();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint());
+    for (int i = 0; i < optional.size(); ++i)
+        optional[i]->setHidden(hidden[i]);
+    setFixedSize(size);
 }
 
 void T04Form::formShow() {

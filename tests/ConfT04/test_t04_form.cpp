@@ -138,6 +138,7 @@ void TestT04Form::factoryBytesPerDevice() {
 void TestT04Form::deviceChoice() {
     Rig r;
     r.form->itemDefault()->trigger();
+    const QSize size = r.form->size();
     StringGrid* g = r.grid("SysGrid");
     r.choose(r.radio("Device"), 0);
     QVERIFY(r.grid("ZoneGrid")->isHidden());
@@ -160,6 +161,13 @@ void TestT04Form::deviceChoice() {
     QCOMPARE(g->cells(1, 4), QString()); // the codes of rows 4, 5, 9 and 10 do not come back
     QVERIFY(r.grid("ZoneGrid")->isVisible());
     QVERIFY(r.radio("ModRadioGroup")->isHidden());
+    // The window keeps its size through the choices that show and hide parts of the page.
+    r.choose(r.radio("Device"), 0);
+    r.choose(r.radio("ModRadioGroup"), 2);
+    r.choose(r.radio("DevRadioGroup"), 3);
+    QApplication::processEvents();
+    QCOMPARE(r.form->size(), size);
+    QVERIFY(size.width() <= 734 && size.height() <= 747);
 }
 
 void TestT04Form::moduleAndSystem_data() {
