@@ -1,0 +1,197 @@
+#include "fakecomport.h"
+#include "ptyrig.h"
+#include "t04device.h"
+#include "t04links.h"
+#include "t04rig.h"
+#include "udprig.h"
+#include <QTimer>
+
+// ConfT04's real window with its real links: the serial port class on a pseudo-terminal and
+// UDP sockets on the loopback, against the device emulator. The emulator's memory is compared
+// with the image the form built, and a read into a reset form saves the original's file.
+using t04::Rig;
+
+namespace {
+void fillForm(Rig& r) {
+    r.form->itemDefault()->trigger();
+    r.type("EditAccount", QStringLiteral("12ab"));
+    r.type("PGSM1", QStringLiteral("0501234567"));
+    r.type("EditApn1", QStringLiteral("internet"));
+    r.type("EditIP1", QStringLiteral("192.168.1.249"));
+    r.type("EditMAC", QStringLiteral("123456"));
+    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
+    r.type("EditPort1_PCN", QStringLiteral("5000"));
+    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
+    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
+    r.type("EditPort_Loc", QStringLiteral("6000"));
+    r.makeList({0x11, 0x21, 0x31});
+}
+
+// Another form: another device number, telephone number and channel order.
+void changeForm(Rig& r) {
+    r.type("EditAccount", QStringLiteral("0001"));
+    r.type("PGSM1", QStringLiteral("0507654321"));
+    r.makeList({0x31, 0x11});
+}
+
+// The image as the device holds it: the fifteen records, then the 40 panel bytes.
+QByteArray imageBytes(const T04Image& img) {
+    QByteArray out;
+    for (int n = 0; n < 16; ++n)
+        out += T04Map::udpBlock(img, n);
+    return out;
+}
+
+bool hasBox(const ScriptedPrompter& p, const QString& text) {
+    for (const auto& b : p.boxes)
+        if (b.text == text)
+            return true;
+    return false;
+}
+
+const QString WriteDone = QStringLiteral("Запись конфигурации завершена.");
+const QString ReadDone = QStringLiteral("Чтение конфигурации выполнено.");
+} // namespace
+
+class TestT04E2e : public QObject {
+    Q_OBJECT
+private slots:
+    void serialWriteAndReadBack();
+    void serialCompletionBoxThatPumps();
+    void udpWriteAndReadBack_data();
+    void udpWriteAndReadBack();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestT04E2e::serialWriteAndReadBack() {
+    Rig r;
+    fillForm(r);
+    const QByteArray file = r.save(m_dir, QStringLiteral("a.vse"));
+    QVERIFY(file.size() > 6 * 1795);
+    PtyRig pty(std::make_unique<T04SerialDevice>());
+    QVERIFY(pty.ok());
+    T04FormLinks links(*r.form, std::move(pty.port), std::make_unique<UdpPort>());
+    r.prompter.portAnswers.push_back(pty.path());
+    r.form->usb2()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return r.form->itemWr()->isEnabled(); }, 5000));
+    QCOMPARE(r.form->statusText(), QString());
+
+    r.prompter.clear();
+    r.form->itemWr()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, WriteDone); }, 20000));
+    QVERIFY(PtyRig::waitFor(
+        [&] {
+            const auto log = pty.snapshot<T04SerialDevice>().log();
+            return !log.empty() && log.back() == QByteArray::fromHex("23000001");
+        },
+        3000));
+    const T04SerialDevice d = pty.snapshot<T04SerialDevice>();
+    QCOMPARE(d.memory(), imageBytes(r.form->image()));
+    // The frames after the polls: record 0 twice, every record of the saved list in its
+    // order, the end of the write.
+    QList<QByteArray> writes;
+    for (const QByteArray& f : d.log())
+        if (f.at(0) != '\x23' || f == QByteArray::fromHex("23000001"))
+            writes << f;
+    QList<QByteArray> expected;
+    for (int i = 6; i + 6 <= file.size(); i += 6)
+        expected << file.mid(i, 4);
+    expected.prepend(expected.first());
+    expected << QByteArray::fromHex("23000001");
+    QCOMPARE(writes.size(), 1797);
+    QCOMPARE(writes, expected);
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QVERIFY(r.form->writeList().isEmpty());
+
+    // Another form reads the device back and saves the same file.
+    changeForm(r);
+    const QByteArray other = r.save(m_dir, QStringLiteral("b.vse"));
+    QVERIFY(!other.isEmpty() && other != file);
+    QVERIFY(PtyRig::waitFor([&] { return r.form->itemRead()->isEnabled(); }, 5000));
+    r.prompter.clear();
+    r.form->itemRead()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, ReadDone); }, 20000));
+    QCOMPARE(r.save(m_dir, QStringLiteral("c.vse")), file);
+}
+
+void TestT04E2e::serialCompletionBoxThatPumps() {
+    // The completion box lets events run while it is open: the link still polls with the
+    // last record, which the device takes again; nothing else changes.
+    Rig r;
+    fillForm(r);
+    PtyRig pty(std::make_unique<T04SerialDevice>());
+    T04FormLinks links(*r.form, std::move(pty.port), std::make_unique<UdpPort>());
+    r.prompter.portAnswers.push_back(pty.path());
+    r.form->usb2()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return r.form->itemWr()->isEnabled(); }, 5000));
+    r.prompter.onBox = [](const ScriptedPrompter::Box& b) {
+        if (b.text == WriteDone)
+            PtyRig::waitFor([] { return false; }, 1500);
+    };
+    r.form->itemWr()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, WriteDone); }, 20000));
+    QVERIFY(PtyRig::waitFor(
+        [&] {
+            const auto log = pty.snapshot<T04SerialDevice>().log();
+            return !log.empty() && log.back() == QByteArray::fromHex("23000001");
+        },
+        3000));
+    const T04SerialDevice d = pty.snapshot<T04SerialDevice>();
+    QCOMPARE(d.memory(), imageBytes(r.form->image()));
+    const QByteArray last = d.log()[d.log().size() - 2];
+    int repeats = 0;
+    for (const QByteArray& f : d.log())
+        repeats += f == last ? 1 : 0;
+    QVERIFY2(repeats > 1, qPrintable(QString::number(repeats)));
+    QCOMPARE(r.prompter.boxes.size(), 1);
+}
+
+void TestT04E2e::udpWriteAndReadBack_data() {
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("LAN") << false;
+    QTest::newRow("remote") << true;
+}
+
+void TestT04E2e::udpWriteAndReadBack() {
+    QFETCH(bool, remote);
+    const quint16 port = remote ? 47381 : 47380;
+    Rig r;
+    fillForm(r);
+    const QByteArray file = r.save(m_dir, QStringLiteral("u.vse"));
+    r.form->confPortEdit()->setText(QString::number(port));
+    UdpRig dev(std::make_unique<T04UdpDevice>(), port);
+    QVERIFY2(dev.ok(), qPrintable(dev.error()));
+    T04FormLinks links(*r.form, std::make_unique<FakeComPort>(), std::make_unique<UdpPort>());
+    links.links().udp().setTimeFactor(0.05);
+    if (remote) {
+        QTimer::singleShot(100, [&] { dev.device().callIn("Who?"); });
+        r.prompter.answer(MsgResult::Yes);
+        r.form->n2()->trigger();
+        QVERIFY(r.form->whoLbl()->lit());
+    } else {
+        r.prompter.inputAnswers.push_back(QStringLiteral("127.0.0.2"));
+        r.form->lan3()->trigger();
+        QCOMPARE(r.form->statusText(), QStringLiteral("Соединение с 127.0.0.2 выполнено."));
+    }
+    QVERIFY(r.form->itemWr()->isEnabled());
+    r.prompter.clear();
+    r.form->itemWr()->trigger();
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text, QStringLiteral("Запись конфигурации устройства выполнена"));
+    QCOMPARE(dev.snapshot<T04UdpDevice>().memory(), imageBytes(r.form->image()));
+
+    changeForm(r);
+    const QByteArray other =
+        r.save(m_dir, remote ? QStringLiteral("w2.vse") : QStringLiteral("w.vse"));
+    QVERIFY(!other.isEmpty() && other != file);
+    r.prompter.clear();
+    r.form->itemRead()->trigger();
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].text, ReadDone);
+    QCOMPARE(r.save(m_dir, QStringLiteral("v.vse")), file);
+}
+
+QTEST_MAIN(TestT04E2e)
+#include "test_t04_e2e.moc"
