@@ -79,7 +79,7 @@ private slots:
 };
 
 void TestT04UdpLink::lanConnectsAndKeepsAlive() {
-    Net n(47301);
+    Net n(27301);
     QVERIFY2(n.dev->ok(), qPrintable(n.dev->error()));
     // A last octet with leading zeros is read as the check reads it.
     QVERIFY(n.lan(QStringLiteral("127.0.0.002")));
@@ -153,7 +153,7 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
         f.via = DatagramDevice::Out::OtherAddress;
     if (kind == 2)
         f.via = DatagramDevice::Out::OtherPort;
-    const quint16 port = static_cast<quint16>(47302 + kind);
+    const quint16 port = static_cast<quint16>(27302 + kind);
     QUdpSocket squatter;
     if (kind == 3)
         QVERIFY(squatter.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
@@ -177,7 +177,7 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
 }
 
 void TestT04UdpLink::writeSendsTheSixteenBlocks() {
-    Net n(47310);
+    Net n(27310);
     QVERIFY(n.lan());
     QByteArray img = patternImage();
     // Slot 15 empty but for the device number 1234.
@@ -246,7 +246,7 @@ void TestT04UdpLink::writeFaults() {
     QFETCH(int, kind);
     QFETCH(QStringList, boxes);
     QFETCH(bool, stored);
-    Net n(static_cast<quint16>(47320 + kind));
+    Net n(static_cast<quint16>(27320 + kind));
     QVERIFY(n.lan());
     T04UdpFaults f;
     switch (kind) {
@@ -296,7 +296,7 @@ void TestT04UdpLink::writeFaults() {
 }
 
 void TestT04UdpLink::readBringsEveryBlock() {
-    Net n(47340);
+    Net n(27340);
     QVERIFY(n.lan());
     const QByteArray img = patternImage();
     n.preset(img);
@@ -332,7 +332,7 @@ void TestT04UdpLink::readFaults_data() {
 void TestT04UdpLink::readFaults() {
     QFETCH(int, kind);
     QFETCH(QString, box);
-    Net n(static_cast<quint16>(47350 + kind));
+    Net n(static_cast<quint16>(27350 + kind));
     QVERIFY(n.lan());
     T04UdpFaults f;
     switch (kind) {
@@ -376,7 +376,7 @@ void TestT04UdpLink::remoteCallIn_data() {
 
 void TestT04UdpLink::remoteCallIn() {
     QFETCH(int, kind);
-    const quint16 port = static_cast<quint16>(47360 + kind);
+    const quint16 port = static_cast<quint16>(27360 + kind);
     T04UdpFaults f;
     f.silent = kind == 3;
     Net n(port, f);

@@ -72,7 +72,7 @@ void TestDevsim::ptyCarriesAnyByteDevice() {
 }
 
 void TestDevsim::udpHarnessAnswersTheSenderAndCallsIn() {
-    constexpr quint16 P = 47152;
+    constexpr quint16 P = 27152;
     UdpPort pc;
     QVERIFY(pc.setLocalPort(P));
     UdpRig rig(std::make_unique<EchoDevice>(), P);

@@ -446,7 +446,7 @@ void TestPlatform::udpSharesItsPortWithADeviceAddress() {
     // The configurator binds every IPv4 interface on port P; a device on this machine binds
     // 127.0.0.2 on the same port, sharing it. Each gets what is sent to its address, and each
     // sees the other's address and port as the sender.
-    constexpr quint16 P = 47151;
+    constexpr quint16 P = 27151;
     UdpPort pc;
     QVERIFY2(pc.setLocalPort(P), qPrintable(pc.errorString()));
     QUdpSocket dev;
