@@ -146,6 +146,10 @@ void UvForm::buildGeneralPage() {
     top->addRow(QStringLiteral("Код \"Включение ППК\""), OnPPK_Code);
     Test_Code = makeEdit(QStringLiteral("Test_Code"), 2, SheetZone);
     top->addRow(QStringLiteral("Код теста"), Test_Code);
+    // The port of both network links and of the remote channels.
+    ConfPortEdit = makeEdit(QStringLiteral("ConfPortEdit"), 5, SheetZone);
+    ConfPortEdit->setText(QStringLiteral("8990"));
+    top->addRow(QStringLiteral("Порт PC-конфигуратора"), ConfPortEdit);
     lay->addLayout(top, 0, 0);
 
     ZoneGrid = new StringGrid(4, 5, SheetZone);
@@ -478,9 +482,6 @@ void UvForm::buildRemConfSheet() {
     lay->addWidget(ConfEtherBox);
 
     auto* f = new QFormLayout;
-    ConfPortEdit = makeEdit(QStringLiteral("ConfPortEdit"), 5, RemConfSheet);
-    ConfPortEdit->setText(QStringLiteral("8990"));
-    f->addRow(QStringLiteral("Порт PC-конфигуратора"), ConfPortEdit);
     PhBlkEdit = makeEdit(QStringLiteral("PhBlkEdit"), 13, RemConfSheet);
     PhUnBlkEdit = makeEdit(QStringLiteral("PhUnBlkEdit"), 13, RemConfSheet);
     f->addRow(QStringLiteral("Номер блокирования"), PhBlkEdit);
