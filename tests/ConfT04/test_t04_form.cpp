@@ -33,6 +33,8 @@ private slots:
     void testPeriodHint_data();
     void testPeriodHint();
     void channelsToFormOnCraftedImages();
+    void loadedProtocols_data();
+    void loadedProtocols();
     void itemWrFromTheChannelPage();
 };
 
@@ -595,6 +597,33 @@ void TestT04Form::channelsToFormOnCraftedImages() {
     // The kind boxes are attached again: clearing one asks about the list.
     r.click(r.box("GSMBox"));
     QCOMPARE(r.prompter.boxes.size(), 1);
+}
+
+void TestT04Form::loadedProtocols_data() {
+    QTest::addColumn<int>("protocol"); // record 1's Protocol byte
+    QTest::addColumn<int>("index");    // GroupProtGSM afterwards
+    QTest::addColumn<bool>("contactId");
+    // Protocols 1, 2 and 4 cannot be chosen: a loaded one goes back to 0.
+    QTest::newRow("Ворнек-01") << 0x00 << 0 << false;
+    QTest::newRow("DTMF") << 0x01 << 0 << false;
+    QTest::newRow("Ворнек-02") << 0x02 << 0 << false;
+    QTest::newRow("Contact ID") << 0x03 << 3 << true;
+    QTest::newRow("Ворнек-03") << 0x04 << 0 << false;
+    QTest::newRow("Ворнек-04, КВЛ") << 0x85 << 5 << false;
+}
+
+void TestT04Form::loadedProtocols() {
+    QFETCH(int, protocol);
+    QFETCH(int, index);
+    QFETCH(bool, contactId);
+    Rig r;
+    r.form->image().record(1).setKind(0x11);
+    r.form->image().record(1).setProtocol(static_cast<quint8>(protocol));
+    r.form->imageToForm();
+    QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), index);
+    QCOMPARE(r.box("CId_A")->isChecked(), contactId);
+    QCOMPARE(r.box("CId_AE")->isChecked(), contactId);
+    QCOMPARE(r.radio("ModRadioGroup")->itemIndex(), protocol >> 4 == 8 ? 1 : 0);
 }
 
 void TestT04Form::itemWrFromTheChannelPage() {
