@@ -1,0 +1,161 @@
+// ConfT04's links timed: a full serial write (1797 frames) and read (1795 frames) through the
+// real serial port class against the emulated panel on a pseudo-terminal, with the program's
+// own share of each frame, and a UDP write and read on the loopback.
+#include "ptyrig.h"
+#include "serialcomport.h"
+#include "t04device.h"
+#include "t04links.h"
+#include "t04rig.h"
+#include "udprig.h"
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// The serial port with a stopwatch: when each reply event reaches the program, and when the
+// frame that answers it is queued.
+class TimedPort : public SerialComPort {
+public:
+    using SerialComPort::SerialComPort;
+    QElapsedTimer clock;
+    qint64 replyAt = -1;
+    std::vector<qint64> own; // nanoseconds, reply event -> next frame queued
+
+    void onReply() { replyAt = clock.nsecsElapsed(); }
+    bool putBlock(const QByteArray& bytes) override {
+        const bool ok = SerialComPort::putBlock(bytes);
+        if (replyAt >= 0) {
+            own.push_back(clock.nsecsElapsed() - replyAt);
+            replyAt = -1;
+        }
+        return ok;
+    }
+};
+
+void fillForm(t04::Rig& r) {
+    r.form->itemDefault()->trigger();
+    r.type("EditAccount", QStringLiteral("12ab"));
+    r.type("PGSM1", QStringLiteral("0501234567"));
+    r.type("EditApn1", QStringLiteral("internet"));
+    r.type("EditIP1", QStringLiteral("192.168.1.249"));
+    r.type("EditMAC", QStringLiteral("123456"));
+    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
+    r.type("EditPort1_PCN", QStringLiteral("5000"));
+    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
+    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
+    r.type("EditPort_Loc", QStringLiteral("6000"));
+    r.makeList({0x11, 0x21, 0x31});
+}
+
+bool boxShown(const ScriptedPrompter& p, const QString& text) {
+    return std::any_of(p.boxes.begin(), p.boxes.end(),
+                       [&](const ScriptedPrompter::Box& b) { return b.text == text; });
+}
+
+void printShare(const char* what, std::vector<qint64> v) {
+    if (v.size() > 3)
+        v.erase(v.begin(), v.begin() + 3); // the first frames around the command's own send
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return;
+    std::printf("  %s: program's own share per frame (reply event -> next frame queued): "
+                "median %.3f ms, p99 %.3f ms, worst %.3f ms (n=%zu)\n",
+                what, double(v[v.size() / 2]) / 1e6, double(v[v.size() * 99 / 100]) / 1e6,
+                double(v.back()) / 1e6, v.size());
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    t04::Rig r(false);
+    fillForm(r);
+
+    PtyRig pty(std::make_unique<T04SerialDevice>(), 0);
+    if (!pty.ok()) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    const QString path = pty.path();
+    pty.port.reset();
+    auto timed = std::make_unique<TimedPort>([path] { return std::optional<QString>(path); });
+    TimedPort* port = timed.get();
+    port->clock.start();
+    // Connected before the link, so the stopwatch sees each reply first.
+    QObject::connect(port, &ComPort::triggerAvail, [port] { port->onReply(); });
+    T04FormLinks links(*r.form, std::move(timed), std::make_unique<UdpPort>());
+    r.form->usb2()->trigger();
+    if (!PtyRig::waitFor([&] { return r.form->itemWr()->isEnabled(); }, 5000)) {
+        std::fprintf(stderr, "the emulated panel did not answer\n");
+        return 1;
+    }
+
+    // Serial write.
+    port->own.clear();
+    QElapsedTimer clock;
+    clock.start();
+    r.form->itemWr()->trigger();
+    if (!PtyRig::waitFor(
+            [&] { return boxShown(r.prompter, QStringLiteral("Запись конфигурации завершена.")); },
+            60000)) {
+        std::fprintf(stderr, "the write did not finish\n");
+        return 1;
+    }
+    const qint64 writeMs = clock.elapsed();
+    std::vector<qint64> writeShare = port->own;
+    const int frames = pty.snapshot<T04SerialDevice>().writeFrames();
+
+    // Serial read.
+    PtyRig::waitFor([&] { return r.form->itemRead()->isEnabled(); }, 5000);
+    port->own.clear();
+    clock.restart();
+    r.form->itemRead()->trigger();
+    if (!PtyRig::waitFor(
+            [&] { return boxShown(r.prompter, QStringLiteral("Чтение конфигурации выполнено.")); },
+            60000)) {
+        std::fprintf(stderr, "the read did not finish\n");
+        return 1;
+    }
+    const qint64 readMs = clock.elapsed();
+    std::vector<qint64> readShare = port->own;
+
+    // Wire time at 115200 baud, 10 bits a byte: a write frame of 4 bytes and its 1-byte
+    // answer; a read frame of 4 bytes and its 4-byte acknowledgement.
+    const double bitMs = 1000.0 / 115200;
+    std::printf("serial over a pseudo-terminal, replies at once:\n");
+    std::printf("  write: %d write frames + end frame in %lld ms (wire time at 115200 baud "
+                "%.0f ms)\n",
+                frames, static_cast<long long>(writeMs), 1797 * 5 * 10 * bitMs);
+    printShare("write", writeShare);
+    std::printf("  read: 1795 frames in %lld ms (wire time at 115200 baud %.0f ms)\n",
+                static_cast<long long>(readMs), 1795 * 8 * 10 * bitMs);
+    printShare("read", readShare);
+
+    // UDP, LAN, at full time.
+    constexpr quint16 P = 27390;
+    r.form->confPortEdit()->setText(QString::number(P));
+    UdpRig dev(std::make_unique<T04UdpDevice>(), P);
+    if (!dev.ok()) {
+        std::fprintf(stderr, "cannot bind the emulated panel: %s\n", qPrintable(dev.error()));
+        return 1;
+    }
+    r.prompter.inputAnswers.push_back(QStringLiteral("127.0.0.2"));
+    clock.restart();
+    r.form->lan3()->trigger();
+    const qint64 connectMs = clock.elapsed();
+    r.prompter.clear();
+    clock.restart();
+    r.form->itemWr()->trigger();
+    const qint64 udpWriteMs = clock.elapsed();
+    const bool wrote = boxShown(r.prompter, QStringLiteral("Запись конфигурации устройства выполнена"));
+    clock.restart();
+    r.form->itemRead()->trigger();
+    const qint64 udpReadMs = clock.elapsed();
+    const bool read = boxShown(r.prompter, QStringLiteral("Чтение конфигурации выполнено."));
+    std::printf("UDP on the loopback (LAN): connect %lld ms, write %lld ms%s, read %lld ms%s\n",
+                static_cast<long long>(connectMs), static_cast<long long>(udpWriteMs),
+                wrote ? "" : " (failed)", static_cast<long long>(udpReadMs),
+                read ? "" : " (failed)");
+    PumpWait::setClosing(true);
+    return 0;
+}
