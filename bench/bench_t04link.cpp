@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     clock.restart();
     r.form->itemWr()->trigger();
     const qint64 udpWriteMs = clock.elapsed();
-    const bool wrote = boxShown(r.prompter, QStringLiteral("Запись конфигурации устройства выполнена"));
+    const bool wrote =
+        boxShown(r.prompter, QStringLiteral("Запись конфигурации устройства выполнена"));
     clock.restart();
     r.form->itemRead()->trigger();
     const qint64 udpReadMs = clock.elapsed();

@@ -1,6 +1,7 @@
 // devsim: plays a device of the serial frame link on a pseudo-terminal, so a configurator can
 // be tried without hardware. Type the printed path into the configurator's port dialog.
 #include "ptydevice.h"
+#include "t04cli.h"
 #include "unipanelcli.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         QStringLiteral("file"));
     p.addOptions({nak, wrongType, writeFail, silent, garbage, hangup, delay, dumpTo});
     addUniPanelOptions(p);
+    addT04Options(p);
     p.process(app);
 
     auto writeDump = [&](const QByteArray& text) {
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
                 app.quit();
         });
     };
+    if (t04Chosen(p))
+        return runT04(app, p, writeDump, installDumpSignals);
     if (uniPanelChosen(p))
         return runUniPanel(app, p, writeDump, installDumpSignals);
 

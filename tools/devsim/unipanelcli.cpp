@@ -63,7 +63,8 @@ QString opt(const char* name) {
 
 void addUniPanelOptions(QCommandLineParser& p) {
     p.addOption({opt("panel"),
-                 opt("the device to play: 'frame' (default) or 'uni', the universal panel"),
+                 opt("the device to play: 'frame' (default), 'uni' (the universal panel) or "
+                     "'t04' (the Tavris-04M panel)"),
                  opt("type")});
     p.addOption({opt("udp"),
                  opt("uni: play the panel on this UDP port instead of a pseudo-terminal"),
