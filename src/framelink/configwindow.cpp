@@ -1,5 +1,6 @@
 #include "configwindow.h"
 #include "pumpwait.h"
+#include "shellprompts.h"
 #include "widgets.h"
 #include <QAction>
 #include <QApplication>
@@ -224,11 +225,9 @@ bool ConfiguratorWindow::formCloseQuery() {
     if (m_askingClose)
         return false;
     m_askingClose = true;
-    const MsgResult r =
-        m_prompter.message(QStringLiteral("Вы действительно хотите завершить программу?"),
-                           QStringLiteral("Завершение работы"), m_profile.exitFlags);
+    const bool yes = confirmExit(m_prompter, m_profile.exitFlags);
     m_askingClose = false;
-    if (r != MsgResult::Yes)
+    if (!yes)
         return false;
     m_closeConfirmed = true;
     onClosing();

@@ -5,16 +5,13 @@
 #include "qtprompter.h"
 #include "qttranslations.h"
 #include "serialcomport.h"
+#include "shellprompts.h"
 #include <QApplication>
 
 // The single-instance check: takes the profile's instance name, or shows the second-start
 // message and returns false when another program holds it.
 inline bool claimInstance(InstanceLock& lock, Prompter& prompter, const ConfProfile& profile) {
-    if (lock.tryAcquire())
-        return true;
-    prompter.message(QStringLiteral("Приложение уже загружено"),
-                     QStringLiteral("Повторный запуск приложения"), profile.errorFlags);
-    return false;
+    return claimSingleInstance(lock, prompter, profile.errorFlags);
 }
 
 // Program start of a configurator: the single-instance check, the title, the window with its

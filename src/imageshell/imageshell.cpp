@@ -1,6 +1,7 @@
 #include "imageshell.h"
 #include "instancelock.h"
 #include "pumpwait.h"
+#include "shellprompts.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,11 +18,7 @@
 #include <algorithm>
 
 bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShellProfile& profile) {
-    if (lock.tryAcquire())
-        return true;
-    prompter.message(QStringLiteral("Приложение уже загружено"),
-                     QStringLiteral("Повторный запуск приложения"), profile.secondStartFlags);
-    return false;
+    return claimSingleInstance(lock, prompter, profile.secondStartFlags);
 }
 
 StatusLight::StatusLight(QWidget* parent) : QLabel(parent) {
@@ -201,11 +198,9 @@ bool ImageShell::formCloseQuery() {
     if (m_askingClose)
         return false;
     m_askingClose = true;
-    const MsgResult r =
-        m_prompter.message(QStringLiteral("Вы действительно хотите завершить программу?"),
-                           QStringLiteral("Завершение работы"), m_profile.exitFlags);
+    const bool yes = confirmExit(m_prompter, m_profile.exitFlags);
     m_askingClose = false;
-    if (r != MsgResult::Yes)
+    if (!yes)
         return false;
     // Closing the ports and freeing the list may fail without stopping the exit.
     emit closingConfirmed();
