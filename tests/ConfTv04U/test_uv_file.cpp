@@ -223,8 +223,19 @@ void TestUvFile::goldenChannels() {
     // The list's data bytes are WriteImage.
     const UvWriteList& l = m_rig->form->writeList();
     QCOMPARE(l.count(), 3950);
+    const Image m = channelImage();
     for (int a = 1; a <= 3950; ++a)
-        QCOMPARE(l.writeImage(a), channelImage().at(a));
+        QCOMPARE(l.writeImage(a), m.at(a));
+    // A load empties the list but leaves WriteImage as the last build made it.
+    Image other;
+    other.word(Image::at(1, 2), 0xBEEF);
+    const QString otherPath = m_dir.filePath(QStringLiteral("other.t04"));
+    QVERIFY(writeFile(otherPath, other.file()));
+    m_rig->load(otherPath);
+    QCOMPARE(m_rig->form->EditAccount->text(), QStringLiteral("BEEF"));
+    QVERIFY(l.isEmpty());
+    for (int a = 1; a <= 3950; ++a)
+        QCOMPARE(l.writeImage(a), m.at(a));
 }
 
 void TestUvFile::loadGivesTheSameImage() {
