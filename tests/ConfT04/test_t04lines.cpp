@@ -12,6 +12,7 @@ private slots:
     void serialWriteThenReadBack();
     void serialFaultsTheLinkRidesOut_data();
     void serialFaultsTheLinkRidesOut();
+    void serialHangUpMidWrite();
 };
 
 namespace {
@@ -122,6 +123,26 @@ void TestT04Lines::serialFaultsTheLinkRidesOut() {
         QVERIFY(PtyRig::waitFor([&] { return r.ui.imageToFormCalls == 1; }, 20000));
         QCOMPARE(r.ui.imageOnForm, preset);
     }
+}
+
+void TestT04Lines::serialHangUpMidWrite() {
+    // The device hangs up in the middle of a write: one message, the commands back, no
+    // stacked boxes and no busy loop while the line stays dead.
+    T04SerialFaults f;
+    f.hangupAfter = 50;
+    SerialRig r(f);
+    QVERIFY(r.connect());
+    r.ui.list = patternList(300);
+    r.links.startWrite(r.ui.list);
+    QVERIFY(PtyRig::waitFor([&] { return !r.ui.prompts.boxes.isEmpty(); }, 5000));
+    QTest::qWait(700);
+    QCOMPARE(r.ui.boxes(), QStringList{QStringLiteral(
+                               "Конфигурирование|Устройство отключено от компьютера. Необходим "
+                               "перезапуск приложения.|40010")});
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.ui.itemWr && !r.ui.itemRead);
+    QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    QVERIFY(!r.links.usb().isOpen());
 }
 
 QTEST_MAIN(TestT04Lines)

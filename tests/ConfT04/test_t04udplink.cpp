@@ -68,6 +68,7 @@ private slots:
     void lanAddressChecks();
     void lanWithoutAnAnswerFromTheDevice_data();
     void lanWithoutAnAnswerFromTheDevice();
+    void armedWhileReady();
     void writeSendsTheSixteenBlocks();
     void writeFaults_data();
     void writeFaults();
@@ -143,6 +144,9 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice_data() {
     QTest::newRow("answers from another address") << 1;
     QTest::newRow("answers from another port") << 2;
     QTest::newRow("port held by another program") << 3;
+    // The machine's own address: the keep-alive comes back to the program itself from its own
+    // address and port, and is no connect reply.
+    QTest::newRow("own address, no device") << 4;
 }
 
 void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
@@ -158,6 +162,12 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
     if (kind == 3)
         QVERIFY(squatter.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
     Net n(port, f);
+    if (kind == 4) {
+        QVERIFY(!n.lan(QStringLiteral("127.0.0.1")));
+        QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.1 Автономный режим"));
+        QVERIFY(n.ui.offlineItems && !n.ui.uiEnabled);
+        return;
+    }
     QVERIFY(!n.lan());
     if (kind == 3) {
         QCOMPARE(n.ui.prompts.boxes.size(), 1);
@@ -174,6 +184,22 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
     QVERIFY(n.ui.prompts.boxes.isEmpty());
     if (kind != 0)
         QVERIFY(n.dev->device().datagramsReceived() > 0);
+}
+
+void TestT04UdpLink::armedWhileReady() {
+    // Armed after the connect: the next keep-alive gets "ARM"; one box, the keep-alive stops.
+    Net n(27307);
+    QVERIFY(n.lan());
+    T04UdpFaults f;
+    f.armIdle = true;
+    n.setFaults(f);
+    QVERIFY(PtyRig::waitFor([&] { return !n.ui.prompts.boxes.isEmpty(); }, 3000));
+    QTest::qWait(300);
+    QCOMPARE(n.ui.boxes(), QStringList{QStringLiteral("Конфигурирование ППК|ППК под охраной. "
+                                                      "Конфигурирование запрещено.|40030")});
+    QVERIFY(!n.links.udp().timerUdp().enabled());
+    QVERIFY(n.ui.uiEnabled);
+    QCOMPARE(n.links.state().udpState, 1);
 }
 
 void TestT04UdpLink::writeSendsTheSixteenBlocks() {
