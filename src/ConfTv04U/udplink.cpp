@@ -2,6 +2,7 @@
 // (remote), then the configuration in 31 blocks of 128 data bytes (the last one 110) with a
 // CRC, the PC's blocks low byte first, the panel's high byte first.
 #include "crc16.h"
+#include "imageshell.h"
 #include "ipv4.h"
 #include "numbers.h"
 #include "prompter.h"

@@ -17,6 +17,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port) {
+    return prompter.message(
+               QStringLiteral("IP-адрес удаленного ППК ") + address + QLatin1Char(':') +
+                   QString::number(port) + QStringLiteral(". Продолжить?"),
+               QStringLiteral("Удаленное конфигурирование"), 0x40034) == MsgResult::Yes;
+}
+
 bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShellProfile& profile) {
     return claimSingleInstance(lock, prompter, profile.secondStartFlags);
 }

@@ -46,6 +46,10 @@ struct ImageShellProfile {
 // Takes the profile's instance name, or shows the second-start message and returns false.
 bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShellProfile& profile);
 
+// The question before a panel that called in is polled: "IP-адрес удаленного ППК a.b.c.d:port.
+// Продолжить?". True on Yes.
+bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port);
+
 // A status light: a small round lamp, green when lit.
 class StatusLight : public QLabel {
     Q_OBJECT
