@@ -17,12 +17,10 @@ namespace {
 const QString Connected = QStringLiteral("ППК подключен по USB.");
 
 struct SerialE2e {
-    explicit SerialE2e(const UniPanelFaults& f = {}, double scale = 1.0)
-        : pty(std::make_unique<UniPanelSerial>(f), 0) {
+    explicit SerialE2e(const UniPanelFaults& f = {}, double scale = 1.0) : faults(f) {
         TvLink::setTimeScale(scale);
         ui.open();
-        link = std::make_unique<TvLink>(*pty.port, udp, *ui.form);
-        links = std::make_unique<UvLinks>(*ui.form, *link, *pty.port, udp);
+        makeRig();
     }
     ~SerialE2e() {
         links.reset();
@@ -30,20 +28,40 @@ struct SerialE2e {
         TvLink::setTimeScale(1.0);
     }
 
+    UniPanelFaults faults;
+    QByteArray presetFile;
     UvRig ui;
-    PtyRig pty;
+    std::unique_ptr<PtyRig> pty;
     UdpPort udp;
     std::unique_ptr<TvLink> link;
     std::unique_ptr<UvLinks> links;
 
-    UniPanelSerial device() { return pty.device().snapshot<UniPanelSerial>(); }
+    void makeRig() {
+        links.reset();
+        link.reset();
+        pty = std::make_unique<PtyRig>(std::make_unique<UniPanelSerial>(faults), 0);
+        if (!presetFile.isEmpty())
+            preset(presetFile);
+        link = std::make_unique<TvLink>(*pty->port, udp, *ui.form);
+        links = std::make_unique<UvLinks>(*ui.form, *link, *pty->port, udp);
+    }
+    UniPanelSerial device() { return pty->device().snapshot<UniPanelSerial>(); }
     bool connectUsb() {
-        ui->usb2()->trigger();
-        const bool ok = PtyRig::waitFor([&] { return link->state().connected; }, 10000);
-        if (!ok)
-            qWarning() << "status" << ui->statusText() << "polls" << device().panel.polls()
-                       << "received" << device().received.size();
-        return ok;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int boxes = static_cast<int>(ui.prompter.boxes.size());
+            ui.prompter.answer(MsgResult::Yes); // stay offline if the port cannot be opened
+            ui->usb2()->trigger();
+            if (ui.prompter.boxes.size() > boxes) {
+                // Another program on this machine still reopening a pseudo-terminal it had
+                // before holds this one: take a new one.
+                ui.prompter.boxes.erase(ui.prompter.boxes.begin() + boxes, ui.prompter.boxes.end());
+                makeRig();
+                continue;
+            }
+            ui.prompter.answers.clear();
+            return PtyRig::waitFor([&] { return link->state().connected; }, 10000);
+        }
+        return false;
     }
     bool waitBox(const QString& text, int ms = 20000) {
         return PtyRig::waitFor(
@@ -72,7 +90,8 @@ struct SerialE2e {
     }
     void fillForm() { fill(ui); }
     void preset(const QByteArray& file) {
-        pty.device().withDevice(
+        presetFile = file;
+        pty->device().withDevice(
             [&](ByteDevice& d) { QVERIFY(dynamic_cast<UniPanelSerial&>(d).panel.preset(file)); });
     }
 };
@@ -100,7 +119,7 @@ private:
 
 void TestTvE2e::writeSendsTheSavedFile() {
     SerialE2e e;
-    QVERIFY(e.pty.ok());
+    QVERIFY(e.pty->ok());
     e.fillForm();
     const QByteArray file = e.ui.save(m_dir.filePath(QStringLiteral("w.t04")));
     QCOMPARE(file.size(), 23706);
