@@ -51,9 +51,6 @@ public:
     int totalBytes() const { return m_totalBytes; }
     int linkTrigger() const { return m_linkTrigger; }
     void setWriteTimeoutMs(int ms) { m_writeTimer.setInterval(ms); }
-    int writeTimeoutMs() const { return m_writeTimer.interval(); }
-    // Frames sent whose reply has not come yet.
-    int framesOnLine() const { return m_onLine; }
 
     static int gaugePercent(int sent, int total);
 
