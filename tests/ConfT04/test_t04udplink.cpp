@@ -75,6 +75,8 @@ private slots:
     void readBringsEveryBlock();
     void readFaults_data();
     void readFaults();
+    void readBlockLostIsAskedForAgain_data();
+    void readBlockLostIsAskedForAgain();
     void remoteCallIn_data();
     void remoteCallIn();
 };
@@ -390,6 +392,33 @@ void TestT04UdpLink::readFaults() {
     QVERIFY(!n.links.udp().timerWaitBlock().enabled());
     // A failed read brings the keep-alive back (an armed device stopped it).
     QCOMPARE(n.links.udp().timerUdp().enabled(), kind != 2);
+}
+
+void TestT04UdpLink::readBlockLostIsAskedForAgain_data() {
+    QTest::addColumn<int>("block");
+    QTest::newRow("first block") << 0;
+    QTest::newRow("a record block") << 6;
+    QTest::newRow("the panel block") << 15;
+}
+
+void TestT04UdpLink::readBlockLostIsAskedForAgain() {
+    // A lost block: the resend timer repeats the last datagram whole (the read request, or
+    // the nine bytes of the last acknowledgement), and the device sends the block again.
+    QFETCH(int, block);
+    Net n(static_cast<quint16>(27370 + block));
+    QVERIFY(n.lan());
+    T04UdpFaults f;
+    f.readLostAt = block;
+    n.setFaults(f);
+    n.preset(patternImage());
+    n.links.itemReadClick();
+    QCOMPARE(n.ui.boxes(),
+             QStringList{QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040")});
+    QCOMPARE(n.ui.imageOnForm, patternImage());
+    const QList<QByteArray> got = n.receivedFrom("AT+READF");
+    const QByteArray again =
+        block == 0 ? QByteArray("AT+READF") : QByteArray(1, '\0') + char(block - 1) + "AT+RDY0";
+    QCOMPARE(got.count(again), 2);
 }
 
 void TestT04UdpLink::remoteCallIn_data() {

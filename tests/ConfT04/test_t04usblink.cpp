@@ -356,6 +356,12 @@ void TestUsbLink::readRepeatsCostTheBudget() {
 
 void TestUsbLink::readWithoutLinkGivesTheCommandsBack() {
     Rig r;
+    // A write with no link sends nothing, says nothing and keeps the list built.
+    r.ui.list = patternList(3);
+    r.links.startWrite(r.ui.list);
+    QCOMPARE(r.ui.list.count(), 3);
+    QVERIFY(!r.st().writing);
+    QVERIFY(r.ui.prompts.boxes.isEmpty());
     r.links.itemReadClick();
     QVERIFY(r.ui.uiEnabled);
     QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));

@@ -52,6 +52,8 @@ const UdpInt UdpInts[] = {
     {"t04-pause-ms", "UDP: length of that pause in milliseconds", &T04UdpFaults::readPauseMs},
     {"t04-end-after", "UDP: the end of the read right after read block n",
      &T04UdpFaults::endAfterBlock},
+    {"t04-read-lost", "UDP: read block n lost the first time it is sent",
+     &T04UdpFaults::readLostAt},
 };
 
 struct UdpFlag {

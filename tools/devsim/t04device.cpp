@@ -141,6 +141,10 @@ QList<DatagramDevice::Out> T04UdpDevice::sendReadBlock(int n) {
     m_readNext = n;
     if (n > 15)
         return reply("AT+RDYE");
+    if (n == m_faults.readLostAt && !m_readLostDone) {
+        m_readLostDone = true;
+        return {};
+    }
     ++m_readSent;
     if (n == m_faults.armAtReadBlock)
         return reply("ARM");
@@ -203,6 +207,9 @@ QList<DatagramDevice::Out> T04UdpDevice::receive(const QByteArray& d) {
     }
     if (d == "AT+READF") {
         m_ackLostDone = false;
+        // A new read loses its block again; a request sent again within a read does not.
+        if (m_readNext < 0)
+            m_readLostDone = false;
         return sendReadBlock(0);
     }
     if (d.size() == 9 && d.mid(2) == "AT+RDY0" && m_readNext >= 0 && m_readNext <= 15) {

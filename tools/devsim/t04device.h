@@ -96,6 +96,7 @@ struct T04UdpFaults {
     int readPauseAt = -1;     // wait readPauseMs before read block n
     int readPauseMs = 0;
     int endAfterBlock = -1; // "AT+RDYE" right after read block n
+    int readLostAt = -1;    // read block n not sent the first time (lost on the way)
     bool oversize = false;  // a 300-byte datagram before every reply
 };
 
@@ -135,6 +136,7 @@ private:
     QByteArray m_memory;
     bool m_afterFpde = false;
     bool m_ackLostDone = false;
+    bool m_readLostDone = false;
     bool m_writeEnded = false;
     int m_readNext = -1; // the read block last sent, -1 outside a read
     int m_stored = 0;
