@@ -5,6 +5,7 @@
 #include "tvhost.h"
 #include "udprig.h"
 #include "unipaneldevice.h"
+#include <QRandomGenerator>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -374,6 +375,8 @@ private slots:
         QVERIFY(!n.link->timerWaitBlock().enabled());
     }
 
+    void anyDatagramFromThePanel();
+
     void lostAnswers_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("box");
@@ -419,6 +422,38 @@ private slots:
         QCOMPARE(n.link->state().xferMode, char(0));
     }
 };
+
+void TestUdpLink::anyDatagramFromThePanel() {
+    // Junk of every length from the panel's own address and port, during a read: the link
+    // answers or drops each, and the form is not touched.
+    Net n(freeUdpPort());
+    QVERIFY(n.connectLan());
+    n.rig.reset(); // the test plays the panel itself from here
+    QUdpSocket panel;
+    QVERIFY(panel.bind(QHostAddress(Lan), n.port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    n.link->startRead();
+    QRandomGenerator rnd(77);
+    const int lengths[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 133, 134, 135, 300, 1000};
+    for (int i = 0; i < 600; ++i) {
+        QByteArray d(lengths[rnd.bounded(15)], '\0');
+        for (char& c : d)
+            c = static_cast<char>(rnd.bounded(256));
+        if (d.size() == 134 && rnd.bounded(2) == 0) {
+            // A well-formed block with a random number and count.
+            d[0] = 'R';
+            const quint16 crc = Crc16(d.left(132));
+            d[132] = static_cast<char>(crc >> 8);
+            d[133] = static_cast<char>(crc & 0xFF);
+        }
+        panel.writeDatagram(d, QHostAddress::LocalHost, n.port);
+        if (i % 50 == 0)
+            FakeTvHost::runEvents(5);
+    }
+    FakeTvHost::runEvents(300);
+    QCOMPARE(n.host.imagesRead, 0);
+    QVERIFY(n.link->imagePos() >= 1 && n.link->imagePos() <= 3951);
+}
 
 QTEST_GUILESS_MAIN(TestUdpLink)
 #include "test_udplink.moc"

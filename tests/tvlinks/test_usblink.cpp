@@ -3,6 +3,7 @@
 #include "crc16.h"
 #include "fakecomport.h"
 #include "tvhost.h"
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -393,6 +394,9 @@ private slots:
         QCOMPARE(r.com.armedTicks(r.poll()), 500);
     }
 
+    void anyBytesInAnyState_data();
+    void anyBytesInAnyState();
+
     void whatCannotStartChangesNothing() {
         Rig r;
         r.link.usbClick();
@@ -414,6 +418,42 @@ private slots:
         QVERIFY(!r.link.state().connected);
     }
 };
+
+void TestUsbLink::anyBytesInAnyState_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("searching") << 0;
+    QTest::newRow("connected") << 1;
+    QTest::newRow("reading") << 2;
+    QTest::newRow("writing") << 3;
+}
+
+void TestUsbLink::anyBytesInAnyState() {
+    QFETCH(int, state);
+    Rig r;
+    r.link.usbClick();
+    if (state > 0)
+        r.com.inject(hex("01"));
+    if (state == 2)
+        r.link.startRead();
+    if (state == 3)
+        r.link.startWrite(buildList(patternImage()));
+    QRandomGenerator rnd(1234 + static_cast<quint32>(state));
+    const int handles[] = {r.linkT(), r.poll(), r.nak(), r.repoll()};
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray chunk(rnd.bounded(1, 14), '\0');
+        for (char& c : chunk)
+            c = static_cast<char>(rnd.bounded(256));
+        // Mostly the bytes the panel sends, so the handlers are reached in every mode.
+        if (rnd.bounded(3) == 0)
+            chunk[0] = "\x01\x06\x15\x25\x52"[rnd.bounded(5)];
+        r.com.inject(chunk);
+        if (rnd.bounded(10) == 0)
+            r.com.fire(handles[rnd.bounded(4)]);
+    }
+    // Nothing reached the form: only a complete read does that.
+    QCOMPARE(r.host.imagesRead, 0);
+    QVERIFY(r.link.state().recIndex >= 0 && r.link.state().recIndex <= 3951);
+}
 
 QTEST_GUILESS_MAIN(TestUsbLink)
 #include "test_usblink.moc"
