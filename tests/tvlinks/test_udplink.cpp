@@ -384,16 +384,20 @@ private slots:
         QTest::newRow("header never") << 1 << NoAnswer;
         QTest::newRow("read request never") << 2 << ReadFailed;
         QTest::newRow("no answer after the last block") << 3 << NoAnswer;
+        QTest::newRow("15 to block 5") << 4 << WriteDone;
+        QTest::newRow("25 to block 5") << 5 << WriteDone;
     }
     void lostAnswers() {
         QFETCH(int, fault);
         QFETCH(QString, box);
         UniPanelFaults f;
         f.dropItem = fault == 0 ? 5 : 0;
+        f.nakItem = fault == 4 ? 5 : 0;
+        f.failItem = fault == 5 ? 5 : 0;
         f.dropHeader = fault == 1;
         f.dropReadRequest = fault == 2;
         f.noReadyAfterWrite = fault == 3;
-        f.repeat = fault == 0 ? 1 : 100;
+        f.repeat = fault == 0 || fault >= 4 ? 1 : 100;
         Net n(freeUdpPort(), f, 0.01);
         QVERIFY(n.connectLan());
         const int pollsBefore = n.panel().polls();
@@ -402,9 +406,11 @@ private slots:
         else
             n.link->startWrite(buildList(patternImage()));
         QVERIFY(n.waitBox(box, 15000));
-        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        // A storage failure is reported; the block goes out again when its answer is overdue.
+        QCOMPARE(n.host.boxCount(QStringLiteral("Отказ оборудования")), fault == 5 ? 1 : 0);
+        QCOMPARE(n.host.boxes.boxes.size(), fault == 5 ? 2 : 1);
         const QList<QByteArray> got = n.received();
-        if (fault == 0) {
+        if (fault == 0 || fault >= 4) {
             QCOMPARE(n.panel().image(), patternImage());
             int fives = 0;
             for (const QByteArray& d : got)
