@@ -104,8 +104,17 @@ private slots:
         const QByteArray img2 = patternImage(9);
         n.preset(img2);
         QVERIFY(n.connectLan());
+        // The panel answers the restarted poll while the end message is still open.
+        bool connectedInBox = false;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            if (b.text == ReadDone)
+                connectedInBox =
+                    FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000);
+        };
         n.link->startRead();
         QVERIFY(n.waitBox(ReadDone));
+        QVERIFY(connectedInBox);
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemWr));
         QCOMPARE(n.host.imagesRead, 1);
         QCOMPARE(imageBytes(*n.host.image), img2);
         QCOMPARE(n.host.boxes.boxes.last().caption, QStringLiteral("Конфигурирование"));
