@@ -1,5 +1,6 @@
 #include "udplink.h"
 #include "crc16.h"
+#include "imageshell.h"
 #include "ipv4.h"
 #include "numbers.h"
 #include "prompter.h"
@@ -177,14 +178,10 @@ void UdpLink::remGprsClick() {
             // where it calls from.
             m_waitingForCall = false;
             const QString address = m_caller.toString();
-            const MsgResult r =
-                m_ui.prompter().message(QStringLiteral("IP-адрес удаленного ППК %1:%2. Продолжить?")
-                                            .arg(address)
-                                            .arg(m_callerPort),
-                                        QStringLiteral("Удаленное конфигурирование"), 0x40034);
+            const bool accepted = confirmRemoteCaller(m_ui.prompter(), address, m_callerPort);
             if (m_ui.closing())
                 return;
-            if (r != MsgResult::Yes) {
+            if (!accepted) {
                 connectFailed(RemoteFailed);
                 return;
             }
