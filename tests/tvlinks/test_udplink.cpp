@@ -356,12 +356,13 @@ private slots:
         QTest::newRow("repeated block") << 0;
         QTest::newRow("oversized block") << 1;
         QTest::newRow("skipped block") << 2;
+        QTest::newRow("skipped block, its message left open") << 3;
     }
     void readBlockOrder() {
         QFETCH(int, fault);
         UniPanelFaults f;
         (fault == 0 ? f.repeatItem : fault == 1 ? f.oversizedItem : f.skipItem) = 4;
-        Net n(freeUdpPort(), f, fault == 2 ? 0.02 : 0.1);
+        Net n(freeUdpPort(), f, fault >= 2 ? 0.02 : 0.1);
         const QByteArray img = patternImage(33);
         n.preset(img);
         QVERIFY(n.connectLan());
@@ -373,12 +374,23 @@ private slots:
             return;
         }
         // Block 5 in place of 4 is not answered; the block timer keeps running, and its third
-        // expiry fails the read, its messages one after the other.
+        // expiry fails the read, its messages one after the other. While a message is open
+        // nothing is put on top of it.
+        int boxesWhileOpen = -1;
+        if (fault == 3)
+            n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+                if (b.text != NoBlock || boxesWhileOpen >= 0)
+                    return;
+                FakeTvHost::runEvents(700); // three and a half block periods
+                boxesWhileOpen = static_cast<int>(n.host.boxes.boxes.size());
+            };
         QVERIFY(n.waitBox(ReadFailed));
         QStringList texts;
         for (const auto& b : n.host.boxes.boxes)
             texts << b.text;
         QCOMPARE(texts, QStringList({NoBlock, NoBlock, ReadFailed}));
+        if (fault == 3)
+            QCOMPARE(boxesWhileOpen, 1);
         QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Чтение конфигурации"));
         QCOMPARE(n.host.imagesRead, 0);
         QVERIFY(!n.link->timerWaitBlock().enabled());
