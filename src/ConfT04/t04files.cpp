@@ -70,7 +70,7 @@ void T04Form::itemSaveClick() {
 void T04Form::wrBtnClick() {
     Ui& u = *m_ui;
     const ClearOnExit clearSave{m_saveToFile};
-    u.sysGrid->finishEditing();
+    finishEdits();
 
     // 1.
     m_writeList.clear();
@@ -255,7 +255,7 @@ void T04Form::itemLoadClick() {
 
 void T04Form::loadFile(const QString& path) {
     Ui& u = *m_ui;
-    u.sysGrid->finishEditing();
+    finishEdits();
     m_writeList.clear();
     auto fatal = [this] {
         prompter().message(QStringLiteral("Возникла фатальная ошибка. Часть данных не загружена."),
@@ -323,7 +323,7 @@ void T04Form::loadFile(const QString& path) {
 
 void T04Form::itemDefaultClick() {
     Ui& u = *m_ui;
-    u.sysGrid->finishEditing();
+    finishEdits();
     for (int a = 1; a <= 4; ++a) {
         u.zoneGrid->setCells(1, a, QStringLiteral("+"));
         u.zoneGrid->setCells(2, a, QStringLiteral("+"));

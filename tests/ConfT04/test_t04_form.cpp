@@ -36,6 +36,8 @@ private slots:
     void loadedProtocols_data();
     void loadedProtocols();
     void itemWrFromTheChannelPage();
+    void commandsTakeWhatIsBeingTyped_data();
+    void commandsTakeWhatIsBeingTyped();
 };
 
 namespace {
@@ -636,6 +638,95 @@ void TestT04Form::itemWrFromTheChannelPage() {
     QCOMPARE(r.prompter.boxes.size(), 1);
     QCOMPARE(r.prompter.boxes[0].text, QStringLiteral("Проверьте номер устройства!"));
     QCOMPARE(r.form->pageConfig()->currentIndex(), 0);
+}
+
+namespace {
+// The smallest form that writes: a device number and one GSM channel.
+void fillOneChannel(Rig& r) {
+    r.type("EditAccount", QStringLiteral("0001"));
+    r.type("PGSM1", QStringLiteral("0501234567"));
+    r.makeList({0x11});
+}
+
+// Puts the keyboard into a number field on its page and types the text, which stays in the
+// field until editing ends.
+void typeInto(Rig& r, const char* spin, int page, const char* sheet, const QString& text) {
+    r.form->pageConfig()->setCurrentIndex(page);
+    if (sheet)
+        r.pageCh()->setCurrentWidget(r.sheet(sheet));
+    SpinEdit* s = r.spin(spin);
+    s->setFocus();
+    s->selectAll();
+    QTest::keyClicks(s, text);
+}
+
+// Opens the editor of a system-event cell and leaves the text in it.
+QLineEdit* openCell(Rig& r, int col, int row, const QString& text) {
+    StringGrid* g = r.grid("SysGrid");
+    r.form->pageConfig()->setCurrentIndex(0);
+    g->setCurrentCell(row, col); // a cell made current opens its editor
+    if (!g->indexWidget(g->model()->index(row, col)))
+        g->editItem(g->item(row, col));
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->model()->index(row, col)));
+    if (editor)
+        editor->setText(text);
+    return editor;
+}
+} // namespace
+
+void TestT04Form::commandsTakeWhatIsBeingTyped_data() {
+    // What is still being typed when a command starts (a number past its bound in a field
+    // that keeps the focus, a cell whose editor is open) is what the command works with.
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QByteArray>("data");
+    // Record 1: Attempts at byte 5, TestPeriod at 6 and 7; panel byte 15 after the records.
+    QTest::newRow("save, call attempts past 250") << true << "CountCallGSM"
+                                                  << "300" << 5 << QByteArray::fromHex("FA");
+    QTest::newRow("write, test period past 86400") << false << "EditTestTL"
+                                                   << "90000" << 6 << QByteArray::fromHex("8043");
+    QTest::newRow("save, test period under way") << true << "EditTestTL"
+                                                 << "3600" << 6 << QByteArray::fromHex("D002");
+    QTest::newRow("write, switch-off time past 60")
+        << false << "DelaySiren"
+        << "75" << 1755 + 1 << QByteArray::fromHex("3C");
+    QTest::newRow("save, an open system-event cell")
+        << true << "SysGrid"
+        << "5F" << 1755 + 15 << QByteArray::fromHex("5F");
+}
+
+void TestT04Form::commandsTakeWhatIsBeingTyped() {
+    QFETCH(bool, save);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, frame);
+    QFETCH(QByteArray, data);
+    Rig r;
+    r.form->itemDefault()->trigger();
+    fillOneChannel(r);
+    if (field == QStringLiteral("SysGrid")) {
+        QVERIFY(openCell(r, 1, 1, typed));
+    } else if (field == QStringLiteral("CountCallGSM")) {
+        typeInto(r, "CountCallGSM", 1, "SheetGSM", typed);
+    } else {
+        typeInto(r, qPrintable(field), 0, nullptr, typed);
+    }
+    QByteArray bytes;
+    if (save) {
+        QTemporaryDir dir;
+        bytes = r.save(dir).mid(6);
+    } else {
+        r.write();
+        bytes = r.form->writeList().toByteArray();
+    }
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    QCOMPARE(bytes.size(), 1795 * 6);
+    QByteArray got;
+    for (int k = 0; k < data.size(); ++k)
+        got += bytes[(frame + k) * 6 + 3];
+    QCOMPARE(got.toHex(' '), data.toHex(' '));
 }
 
 QTEST_MAIN(TestT04Form)
