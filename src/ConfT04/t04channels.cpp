@@ -305,6 +305,9 @@ void T04Form::channelsToForm() {
         u.modRadioGroup->setItemIndex(2);
         u.devRadioGroup->setItemIndex(nibble - 0xC);
         u.devRadioGroup->show();
+    } else if (nibble == 0) {
+        // No module: a module left chosen from before would be written with every record.
+        u.modRadioGroup->setItemIndex(0);
     }
 
     // 6. The records in order.

@@ -126,6 +126,9 @@ void T04Form::panelToForm() {
     // Once more in every case, so that labels and visibilities match before the codes go in.
     deviceClick();
     const bool panel = u.device->itemIndex() == 1;
+    // The device handler puts the panel's sounder mode on its first item; the block's mode
+    // is the one that stays.
+    u.srnMode->setItemIndex(panel ? b[2] - 5 : -1);
     u.onPPKCode->setText(hex2(b[0]));
     u.delaySiren->setValue(b[1]);
     for (int r = 1; r <= 11; ++r) {

@@ -3,6 +3,7 @@
 #include "ipv4.h"
 #include "t04rig.h"
 #include <QDir>
+#include <QFileInfo>
 
 using namespace t04;
 
@@ -29,6 +30,8 @@ private slots:
     void panelBlockBothWays();
     void slotsBeyondFifteenStop();
     void attachedSystemFollowsTheModule();
+    void loadOverAnotherForm_data();
+    void loadOverAnotherForm();
 
 private:
     QTemporaryDir m_dir;
@@ -735,6 +738,50 @@ void TestT04File::attachedSystemFollowsTheModule() {
     QCOMPARE(static_cast<quint8>(file[6 + 4 * 6 + 3]), quint8(0x01));
     QCOMPARE(static_cast<quint8>(file[6 + 116 * 6 + 3]), quint8(0x83));
     QCOMPARE(static_cast<quint8>(file[6 + 1755 * 6 + 3]), quint8(0xA5)); // the normal block
+}
+
+void TestT04File::loadOverAnotherForm_data() {
+    // A file loaded into a form that holds other choices gives back the form it was saved
+    // from: the same file when saved again, and the choice itself on the form.
+    QTest::addColumn<int>("variant");
+    QTest::newRow("panel, sounder again after a new alarm") << 0;
+    QTest::newRow("communicator without a module, over КВЛ") << 1;
+    QTest::newRow("communicator without a module, over ЛН-485") << 2;
+}
+
+void TestT04File::loadOverAnotherForm() {
+    QFETCH(int, variant);
+    const QString path = m_dir.filePath(QStringLiteral("over%1.vse").arg(variant));
+    QByteArray first;
+    {
+        Rig r;
+        if (variant == 0) {
+            fillPanelForm(r);
+            r.choose(r.radio("SrnMode"), 1);
+        } else {
+            r.choose(r.radio("Device"), 0);
+            r.type("EditAccount", QStringLiteral("0002"));
+            r.type("PGSM1", QStringLiteral("0501234567"));
+            r.makeList({0x11});
+        }
+        first = r.save(m_dir, QFileInfo(path).fileName());
+        QCOMPARE(first.size(), 10776);
+        QCOMPARE(static_cast<quint8>(first[6 + (1755 + 2) * 6 + 3]), variant == 0 ? 6 : 4);
+    }
+    Rig r;
+    if (variant > 0) {
+        r.choose(r.radio("Device"), 0);
+        r.choose(r.radio("ModRadioGroup"), variant);
+    }
+    r.load(path);
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    if (variant == 0) {
+        QCOMPARE(r.radio("SrnMode")->itemIndex(), 1);
+    } else {
+        QCOMPARE(r.radio("ModRadioGroup")->itemIndex(), 0);
+        QVERIFY(r.radio("DevRadioGroup")->isHidden());
+    }
+    QCOMPARE(r.save(m_dir, QStringLiteral("again.vse")).toHex(), first.toHex());
 }
 
 QTEST_MAIN(TestT04File)
