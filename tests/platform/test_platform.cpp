@@ -558,23 +558,24 @@ void TestPlatform::secs2Ticks() {
 }
 
 void TestPlatform::windowTimerEnableDoesNotRestart() {
-    WindowTimer t(300);
+    WindowTimer t(500);
     QSignalSpy spy(&t, &WindowTimer::timeout);
     QElapsedTimer clock;
     clock.start();
     t.setEnabled(true);
-    // Switched on again half-way: the period still ends 300 ms after the first switch-on.
-    QTest::qWait(150);
+    // Switched on again half-way: the period still ends 500 ms after the first switch-on
+    // (a restart would end it at 750 ms at the earliest).
+    QTest::qWait(250);
     t.setEnabled(true);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(2000));
     const qint64 first = clock.elapsed();
-    QVERIFY2(first < 420, qPrintable(QString::number(first)));
+    QVERIFY2(first < 700, qPrintable(QString::number(first)));
     QVERIFY(t.enabled());
-    QVERIFY(spy.wait(1000)); // it repeats
+    QVERIFY(spy.wait(2000)); // it repeats
     t.setEnabled(false);
     QVERIFY(!t.enabled());
     const int n = int(spy.count());
-    QTest::qWait(400);
+    QTest::qWait(600);
     QCOMPARE(int(spy.count()), n);
 }
 
