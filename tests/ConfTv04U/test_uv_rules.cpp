@@ -143,9 +143,12 @@ void TestUvRules::exitQuestion() {
 }
 
 void TestUvRules::secondCopyRefused() {
-    const ImageShellProfile p = uvProfile();
+    ImageShellProfile p = uvProfile();
     QCOMPARE(p.mutexName, QStringLiteral("ConfT04U_QX"));
     QCOMPARE(p.title, QStringLiteral("Таврис-04МЕ"));
+    // The lock itself under a name of this process: the program's own name is held by any
+    // copy of the program, or of this test, running on the machine meanwhile.
+    p.mutexName += QStringLiteral("-test-%1").arg(QCoreApplication::applicationPid());
     InstanceLock first(p.mutexName);
     ScriptedPrompter firstBoxes;
     QVERIFY(claimImageInstance(first, firstBoxes, p));
