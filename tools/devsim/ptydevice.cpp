@@ -98,9 +98,10 @@ void PtyDevice::hangUp() {
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;
-    if (m_slaveKeep >= 0)
-        ::close(m_slaveKeep);
-    m_slaveKeep = -1;
+    // The slave end stays held until the device is destroyed: its path is gone, but the
+    // terminal's number is not handed to a new pseudo-terminal meanwhile, where a port that
+    // keeps reopening this path (as the configurators do after a lost line) would take
+    // another program's line.
 }
 
 void PtyDevice::withDevice(const std::function<void(ByteDevice&)>& f) {
