@@ -156,7 +156,7 @@ void TestT04E2e::udpWriteAndReadBack_data() {
 
 void TestT04E2e::udpWriteAndReadBack() {
     QFETCH(bool, remote);
-    const quint16 port = remote ? 27381 : 27380;
+    const quint16 port = freeUdpPort();
     Rig r;
     fillForm(r);
     const QByteArray file = r.save(m_dir, QStringLiteral("u.vse"));

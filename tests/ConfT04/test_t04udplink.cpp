@@ -82,7 +82,7 @@ private slots:
 };
 
 void TestT04UdpLink::lanConnectsAndKeepsAlive() {
-    Net n(27301);
+    Net n(freeUdpPort());
     QVERIFY2(n.dev->ok(), qPrintable(n.dev->error()));
     // A last octet with leading zeros is read as the check reads it.
     QVERIFY(n.lan(QStringLiteral("127.0.0.002")));
@@ -159,7 +159,7 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
         f.via = DatagramDevice::Out::OtherAddress;
     if (kind == 2)
         f.via = DatagramDevice::Out::OtherPort;
-    const quint16 port = static_cast<quint16>(27302 + kind);
+    const quint16 port = freeUdpPort();
     QUdpSocket squatter;
     if (kind == 3)
         QVERIFY(squatter.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
@@ -190,7 +190,7 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
 
 void TestT04UdpLink::armedWhileReady() {
     // Armed after the connect: the next keep-alive gets "ARM"; one box, the keep-alive stops.
-    Net n(27307);
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     T04UdpFaults f;
     f.armIdle = true;
@@ -205,7 +205,7 @@ void TestT04UdpLink::armedWhileReady() {
 }
 
 void TestT04UdpLink::writeSendsTheSixteenBlocks() {
-    Net n(27310);
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     QByteArray img = patternImage();
     // Slot 15 empty but for the device number 1234.
@@ -274,7 +274,7 @@ void TestT04UdpLink::writeFaults() {
     QFETCH(int, kind);
     QFETCH(QStringList, boxes);
     QFETCH(bool, stored);
-    Net n(static_cast<quint16>(27320 + kind));
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     T04UdpFaults f;
     switch (kind) {
@@ -324,7 +324,7 @@ void TestT04UdpLink::writeFaults() {
 }
 
 void TestT04UdpLink::readBringsEveryBlock() {
-    Net n(27340);
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     const QByteArray img = patternImage();
     n.preset(img);
@@ -360,7 +360,7 @@ void TestT04UdpLink::readFaults_data() {
 void TestT04UdpLink::readFaults() {
     QFETCH(int, kind);
     QFETCH(QString, box);
-    Net n(static_cast<quint16>(27350 + kind));
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     T04UdpFaults f;
     switch (kind) {
@@ -431,7 +431,7 @@ void TestT04UdpLink::remoteCallIn_data() {
 
 void TestT04UdpLink::remoteCallIn() {
     QFETCH(int, kind);
-    const quint16 port = static_cast<quint16>(27360 + kind);
+    const quint16 port = freeUdpPort();
     T04UdpFaults f;
     f.silent = kind == 3;
     Net n(port, f);

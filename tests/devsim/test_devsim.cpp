@@ -72,7 +72,7 @@ void TestDevsim::ptyCarriesAnyByteDevice() {
 }
 
 void TestDevsim::udpHarnessAnswersTheSenderAndCallsIn() {
-    constexpr quint16 P = 27152;
+    const quint16 P = freeUdpPort();
     UdpPort pc;
     QVERIFY(pc.setLocalPort(P));
     UdpRig rig(std::make_unique<EchoDevice>(), P);

@@ -4,6 +4,7 @@
 #include "ptyrig.h"
 #include "qtprompter.h"
 #include "udpport.h"
+#include "udprig.h"
 #include "widgets.h"
 #include "windowtimer.h"
 #include <QAbstractButton>
@@ -446,7 +447,7 @@ void TestPlatform::udpSharesItsPortWithADeviceAddress() {
     // The configurator binds every IPv4 interface on port P; a device on this machine binds
     // 127.0.0.2 on the same port, sharing it. Each gets what is sent to its address, and each
     // sees the other's address and port as the sender.
-    constexpr quint16 P = 27151;
+    const quint16 P = freeUdpPort();
     UdpPort pc;
     QVERIFY2(pc.setLocalPort(P), qPrintable(pc.errorString()));
     QUdpSocket dev;
@@ -475,9 +476,9 @@ void TestPlatform::udpSharesItsPortWithADeviceAddress() {
 
     // A port that another program holds without sharing cannot be bound, with a reason.
     QUdpSocket holder;
-    QVERIFY(holder.bind(QHostAddress::AnyIPv4, P - 1, QAbstractSocket::DontShareAddress));
+    QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
     UdpPort second;
-    QVERIFY(!second.setLocalPort(P - 1));
+    QVERIFY(!second.setLocalPort(holder.localPort()));
     QVERIFY(!second.errorString().isEmpty());
     QVERIFY(!second.isBound());
 }

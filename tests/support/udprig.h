@@ -1,7 +1,18 @@
 #pragma once
 #include "udpharness.h"
 #include <QThread>
+#include <QUdpSocket>
 #include <memory>
+
+// A UDP port free on this machine just now. Tests take their ports from here rather than fixed
+// numbers, so that test programs running at the same time (two builds, two checkouts) never
+// share one: a shared port would carry one program's datagrams to the other's device.
+inline quint16 freeUdpPort() {
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress))
+        return 0;
+    return probe.localPort();
+}
 
 // A simulated UDP device in a thread of its own, bound to 127.0.0.x on the given port beside
 // the configurator's socket. For end-to-end tests of the network links.

@@ -130,12 +130,3 @@ inline QByteArray patternImage(int seed = 3) {
 inline QByteArray imageBytes(const UniversalImage& img) {
     return img.bytes(1, Uv::ImageSize);
 }
-
-// A UDP port free on this machine just now. Tests take their ports from here rather than fixed
-// numbers, so that runs in other checkouts on the same machine never share one.
-inline quint16 freeUdpPort() {
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress))
-        return 0;
-    return probe.localPort();
-}
