@@ -470,7 +470,7 @@ void UvForm::buildRemConfSheet() {
     auto* lf = new QFormLayout(GroupLocEther);
     ConfEtherIPEdit = makeEdit(QStringLiteral("ConfEtherIPEdit"), 15, GroupLocEther);
     ConfEtherSlEdit = makeEdit(QStringLiteral("ConfEtherSlEdit"), 15, GroupLocEther);
-    lf->addRow(QStringLiteral("IP ППК"), ConfEtherIPEdit);
+    lf->addRow(QStringLiteral("Локальный IP-адрес"), ConfEtherIPEdit);
     lf->addRow(QStringLiteral("Шлюз"), ConfEtherSlEdit);
     el->addWidget(GroupLocEther);
     auto* rf = new QFormLayout;

@@ -83,8 +83,7 @@ bool UvForm::stop(const QString& text, const QString& caption, quint32 flags) {
 }
 
 void UvForm::wrBtnClick() {
-    AlarmMesGrid->finishEditing();
-    SysMesGrid->finishEditing();
+    finishEdits();
     try {
         runWrite();
     } catch (const UvWriteStop& e) {
@@ -264,6 +263,7 @@ void UvForm::itemLoadClick() {
 }
 
 void UvForm::loadFile(const QString& path) {
+    finishEdits();
     m_writeList.clear();
     const QString caption = QStringLiteral("Загрузка конфигурации");
     CfgReadResult r = readConfigFile(path, uvSignature());
@@ -292,12 +292,14 @@ void UvForm::loadFile(const QString& path) {
 }
 
 void UvForm::readCompleted() {
+    finishEdits();
     channelsToForm();
     panelToForm();
     setTabShown(PageConfig, MesSheet, VoiceBox->isChecked());
 }
 
 void UvForm::itemDefaultClick() {
+    finishEdits();
     for (int z = 1; z <= 4; ++z) {
         ZoneGrid->setCells(1, z, QStringLiteral("   +"));
         ZoneGrid->setCells(2, z, QStringLiteral("     *"));

@@ -2,6 +2,7 @@
 #include "instancelock.h"
 #include "pumpwait.h"
 #include "shellprompts.h"
+#include "widgets.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -172,6 +173,13 @@ bool ImageShell::waitTicks(int n) {
             return false;
     }
     return !m_closing;
+}
+
+void ImageShell::finishEdits() {
+    for (StringGrid* g : findChildren<StringGrid*>())
+        g->finishEditing();
+    for (SpinEdit* s : findChildren<SpinEdit*>())
+        s->commit();
 }
 
 void ImageShell::setStatusText(const QString& text) {

@@ -19,6 +19,8 @@
 //     waitTicks(n)  n + 1 passes of: run waiting events, stop if closing(), wait 10 ms
 //                while events still run; false when it ended because of closing()
 //     closing()  set once the user confirmed the exit: every wait ends at once
+//     finishEdits()  takes what the user is typing into the form (open cell editors, number
+//                fields) before a command reads or sets the form
 //     closingConfirmed  signal of the confirmed exit, before the window closes; the links
 //                close their ports on it
 #include "prompter.h"
@@ -75,6 +77,10 @@ public:
     void enableUi();
     bool waitTicks(int n);
     bool closing() const { return m_closing; }
+    // Stores the text of every open grid cell editor into its cell and takes the typed text
+    // of every number field into its value, as leaving them does: a command then reads what
+    // the form shows, and what it sets is not overwritten by an edit still open.
+    void finishEdits();
 
     void setStatusText(const QString& text);
     QString statusText() const;

@@ -51,6 +51,8 @@ private slots:
     void stoppedWriteKeepsTheFormAndTheNextWriteGoesOn();
     void blockingQuestionYesWritesZeros();
     void codesAndRelayBytes();
+    void commandsTakeWhatTheFieldsShow_data();
+    void commandsTakeWhatTheFieldsShow();
 
     void fifteenRecords();
     void sharedEditsShowTheFirstRecord();
@@ -443,6 +445,132 @@ void TestUvWrite::codesAndRelayBytes() {
     QCOMPARE(f->SysGrid->cells(1, 2), QStringLiteral("FF"));
     QCOMPARE(f->SysGrid->cells(1, 6), QString());
     QCOMPARE(f->EditTestTL->value(), 30.0);
+}
+
+void TestUvWrite::commandsTakeWhatTheFieldsShow_data() {
+    QTest::addColumn<QString>("command"); // save, defaults, load, read (one completed)
+    QTest::addColumn<QString>("field");   // the spin edit typed into, or "" for a message cell
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the field's text after the command
+    // Typed beyond its bound, a spin edit holds the value of the text before the last key
+    // until editing ends (7 here, also the loaded value).
+    const struct {
+        const char* name;
+        const char* command;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } rows[] = {
+        {"save, power-off time beyond 60", "save", "RstSensorEdit", "75", "60"},
+        {"save, test period beyond a day", "save", "EditTestTL", "90000", "86400"},
+        {"save, message cell", "save", "", "New text", "New text"},
+        {"defaults, message cell", "defaults", "", "New text", "Разряд (отказ) аккумулятора"},
+        {"load, power-off time beyond 60", "load", "RstSensorEdit", "75", "7"},
+        {"load, message cell", "load", "", "New text", "Разряд"},
+        {"read, message cell", "read", "", "New text", "Разряд"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.command) << QString::fromUtf8(r.field)
+                              << QString::fromUtf8(r.typed) << QString::fromUtf8(r.shown);
+}
+
+// A command takes the text a field shows when it starts, also while the field is still being
+// edited (it has the focus, or its cell editor is open): a save writes it, the factory settings
+// and a load replace it, and nothing typed before comes back afterwards.
+void TestUvWrite::commandsTakeWhatTheFieldsShow() {
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    UvForm* f = m_rig->form.get();
+    // A voice configuration, so the message page is on the form and a load fills its grids.
+    Image m;
+    m.word(Image::at(1, 2), 0x1234);
+    m.set(Image::at(1, 0), 0x41);
+    m.set(Image::at(1, 5), 3);
+    m.text(Image::at(1, 10), "0501234567");
+    m.word(3879, 17280);
+    m.set(3876, 7);
+    m.slot(2056, QStringLiteral("Разряд"));
+    loadImage(m);
+    const QString loaded = m_dir.filePath(QStringLiteral("crafted.t04"));
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+
+    if (field.isEmpty()) {
+        f->PageConfig->setCurrentWidget(f->MesSheet);
+        f->SysMesGrid->setCurrentCell(1, 1);
+        f->SysMesGrid->editItem(f->SysMesGrid->item(1, 1));
+        auto* editor = qobject_cast<QLineEdit*>(
+            f->SysMesGrid->indexWidget(f->SysMesGrid->model()->index(1, 1)));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+    } else {
+        auto* spin = f->findChild<SpinEdit*>(field);
+        QVERIFY(spin);
+        f->PageConfig->setCurrentWidget(field == QStringLiteral("RepVEdit") ? f->SheetKS
+                                                                            : f->SheetZone);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);
+    }
+
+    m_rig->prompter.clear();
+    QByteArray file;
+    if (command == QStringLiteral("save")) {
+        file = m_rig->save(m_dir.filePath(QStringLiteral("typed.t04")));
+        QVERIFY2(m_rig->prompter.boxes.isEmpty(), qPrintable(m_rig->prompter.boxes.value(0).text));
+    } else if (command == QStringLiteral("defaults")) {
+        m_rig->prompter.answer(MsgResult::Yes); // the list question of the SIM choice
+        f->itemDefault()->trigger();
+    } else if (command == QStringLiteral("load")) {
+        m_rig->load(loaded);
+        QVERIFY(m_rig->prompter.boxes.isEmpty());
+    } else {
+        UniversalImage read;
+        for (const auto& [addr, value] : m.bytes)
+            read.setByte(addr, value);
+        for (int z = 1; z <= 4; ++z)
+            read.setByte(3880 + 2 * z, 1);
+        f->imageRead(read);
+        QVERIFY(m_rig->prompter.boxes.isEmpty());
+    }
+
+    // Whatever was open is closed now or when the focus leaves; the form keeps what it shows.
+    f->SysMesGrid->finishEditing();
+    f->ChList->setFocus();
+    QCoreApplication::processEvents();
+    if (field.isEmpty())
+        QCOMPARE(f->SysMesGrid->cells(1, 1), shown);
+    else
+        QCOMPARE(f->findChild<SpinEdit*>(field)->text(), shown);
+
+    if (command != QStringLiteral("save")) {
+        // The factory settings leave the list empty: give the save its voice number again.
+        if (f->ChListBox->count() == 0) {
+            f->EditAccount->setText(QStringLiteral("1234"));
+            m_rig->chooseChannels({0x41});
+        }
+        m_rig->prompter.clear();
+        file = m_rig->save(m_dir.filePath(QStringLiteral("after.t04")));
+        QVERIFY2(m_rig->prompter.boxes.isEmpty(), qPrintable(m_rig->prompter.boxes.value(0).text));
+    }
+    QCOMPARE(file.size(), 23706);
+    auto data = [&file](int addr) { return quint8(file[6 * addr + 3]); };
+    if (field == QStringLiteral("EditTestTL")) {
+        const int units = shown.toInt() / 5;
+        QCOMPARE(data(3879) | (data(3880) << 8), units);
+        QCOMPARE(data(Image::at(1, 6)) | (data(Image::at(1, 7)) << 8), units);
+    } else if (field == QStringLiteral("RstSensorEdit")) {
+        QCOMPARE(int(data(3876)), shown.toInt());
+    } else {
+        Image want;
+        want.slot(2056, shown);
+        for (int a = 2056; a < 2056 + 60; ++a)
+            QCOMPARE(data(a), want.at(a));
+    }
 }
 
 // Fifteen channel records, one of them a repeated kind: each kind code becomes one list item,
