@@ -571,8 +571,10 @@ bool T04Form::eventFilter(QObject* watched, QEvent* e) {
             rxLabel1Click();
         return true;
     }
-    if (watched == u.zoneGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
-        // Any button toggles the cell under the mouse, which becomes the current cell.
+    if (watched == u.zoneGrid->viewport() &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        // Any button toggles the cell under the mouse, which becomes the current cell; the
+        // second press of a double click is a press as well.
         const auto* m = static_cast<QMouseEvent*>(e);
         const QModelIndex idx = u.zoneGrid->indexAt(m->position().toPoint());
         if (idx.isValid() && idx.column() >= 1 && idx.row() >= 1) {
@@ -582,9 +584,11 @@ bool T04Form::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (watched == u.zoneGrid && e->type() == QEvent::KeyPress) {
-        // A key that types a character acts on the current cell; moves stay the grid's.
+        // A key that types a character acts on the current cell, Enter, Backspace, Escape and
+        // Ctrl combinations included; Tab, Delete and the moves stay the grid's.
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && k->text()[0].isPrint()) {
+        if (!k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
+            k->key() != Qt::Key_Delete) {
             int col = u.zoneGrid->currentColumn();
             int row = u.zoneGrid->currentRow();
             if (col < 1 || row < 1) {

@@ -507,6 +507,27 @@ void TestT04Form::zoneGrid() {
     support::clickCell(g, 4, 1);
     QTest::keyClick(g, Qt::Key_A);
     QCOMPARE(g->cells(4, 1), QStringLiteral("11"));
+    // Enter, Backspace and Escape are key presses too; Tab and the arrows move.
+    support::clickCell(g, 2, 3);
+    QCOMPARE(g->cells(2, 3), QStringLiteral(" "));
+    const struct {
+        Qt::Key key;
+        const char* after;
+    } keys[] = {{Qt::Key_Return, "+"}, {Qt::Key_Backspace, " "}, {Qt::Key_Escape, "+"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(g, k.key);
+        QCOMPARE(g->cells(2, 3), QString::fromUtf8(k.after));
+    }
+    QTest::keyClick(g, Qt::Key_Right);
+    QCOMPARE(g->cells(2, 3), QStringLiteral("+"));
+    QCOMPARE(g->cells(3, 3), QStringLiteral("З"));
+    // A double click is two presses of the button (the second comes as the double click):
+    // the zone ends as it was.
+    const QPoint at = g->cellCenter(1, 4);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(g->cells(1, 4), QStringLiteral("+"));
     // Help lines for the cell under the mouse.
     const struct {
         int col, row;
