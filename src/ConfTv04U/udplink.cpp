@@ -135,14 +135,11 @@ void TvLink::remoteClick() {
     m_awaitingCall = false;
     if (called) {
         // The caller is polled only once the user has accepted it.
-        const QString who =
-            m_udp.remoteHost().toString() + QLatin1Char(':') + QString::number(m_udp.remotePort());
-        const MsgResult r = m_host.prompter().message(
-            QStringLiteral("IP-адрес удаленного ППК ") + who + QStringLiteral(". Продолжить?"),
-            QStringLiteral("Удаленное конфигурирование"), 0x40034);
+        const bool accepted = confirmRemoteCaller(m_host.prompter(), m_udp.remoteHost().toString(),
+                                                  m_udp.remotePort());
         if (m_host.closing())
             return;
-        called = r == MsgResult::Yes;
+        called = accepted;
     }
     if (!called) {
         // As if no panel had called: nothing from the caller is taken.
