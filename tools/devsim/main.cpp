@@ -1,5 +1,6 @@
 // devsim: plays a device of the serial frame link on a pseudo-terminal, so a configurator can
 // be tried without hardware. Type the printed path into the configurator's port dialog.
+#include "devicestart.h"
 #include "ptydevice.h"
 #include "t04cli.h"
 #include "unipanelcli.h"
@@ -96,14 +97,8 @@ int main(int argc, char** argv) {
     f.hangupAfter = p.value(hangup).toInt();
 
     PtyDevice dev(f);
-    dev.setReplyDelayMs(qBound(0, p.value(delay).toInt(), 1000));
-    if (!dev.start()) {
-        std::fprintf(stderr, "devsim: cannot open a pseudo-terminal: %s\n",
-                     qPrintable(dev.error()));
+    if (!startOnPty(dev, p))
         return 1;
-    }
-    std::printf("%s\n", qPrintable(dev.slavePath()));
-    std::fflush(stdout);
 
     installDumpSignals([&] { writeDump(dev.dump()); });
     return app.exec();

@@ -1,4 +1,5 @@
 #include "unipanelcli.h"
+#include "devicestart.h"
 #include "ptydevice.h"
 #include "udpharness.h"
 #include "unipaneldevice.h"
@@ -117,35 +118,22 @@ int runUniPanel(QCoreApplication& app, const QCommandLineParser& p,
         if (!preset.isEmpty())
             device->panel.preset(preset);
         PtyDevice dev(std::move(device));
-        dev.setReplyDelayMs(qBound(0, p.value(opt("delay")).toInt(), 1000));
-        if (!dev.start()) {
-            std::fprintf(stderr, "devsim: cannot open a pseudo-terminal: %s\n",
-                         qPrintable(dev.error()));
+        if (!startOnPty(dev, p))
             return 1;
-        }
-        std::printf("%s\n", qPrintable(dev.slavePath()));
-        std::fflush(stdout);
         installDumpSignals([&] { writeDump(dev.dump()); });
         return app.exec();
     }
 
-    const int port = p.value(opt("udp")).toInt();
-    const QHostAddress address(p.value(opt("address")));
-    if (port <= 0 || port > 65535 || address.protocol() != QAbstractSocket::IPv4Protocol) {
-        std::fprintf(stderr, "devsim: --udp needs a port from 1 to 65535 and an IPv4 address\n");
+    QHostAddress address;
+    quint16 port = 0;
+    if (!udpEndpoint(p, address, port))
         return 1;
-    }
     auto device = std::make_unique<UniPanelUdp>(f);
     if (!preset.isEmpty())
         device->panel.preset(preset);
-    UdpHarness harness(std::move(device), address, static_cast<quint16>(port));
-    if (!harness.start()) {
-        std::fprintf(stderr, "devsim: cannot bind %s:%d: %s\n", qPrintable(address.toString()),
-                     port, qPrintable(harness.error()));
+    UdpHarness harness(std::move(device), address, port);
+    if (!startOnUdp(harness))
         return 1;
-    }
-    std::printf("%s:%d\n", qPrintable(address.toString()), port);
-    std::fflush(stdout);
     QTimer caller;
     if (p.isSet(opt("call-in"))) {
         QObject::connect(&caller, &QTimer::timeout, &app, [&] {
