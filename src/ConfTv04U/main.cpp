@@ -1,33 +1,28 @@
-#include "instancelock.h"
-#include "qtprompter.h"
-#include "qttranslations.h"
+#include "runimageshell.h"
 #include "serialcomport.h"
 #include "tvlink.h"
 #include "udpport.h"
 #include "uvform.h"
 #include "uvlinks.h"
-#include <QApplication>
+#include <memory>
+
+namespace {
+// The links as the program runs them: the serial port behind the port dialog, the UDP socket,
+// the link over both and the window's commands connected to it.
+struct UvProgramLinks {
+    UvProgramLinks(UvForm& form, Prompter& prompter)
+        : com([&prompter] { return prompter.choosePort(); }), link(com, udp, form),
+          links(form, link, com, udp) {}
+    SerialComPort com;
+    UdpPort udp;
+    TvLink link;
+    UvLinks links;
+};
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    loadQtTranslations(app);
-    const ImageShellProfile profile = uvProfile();
-    QApplication::setApplicationName(profile.title);
-    QtPrompter prompter;
-    InstanceLock lock(profile.mutexName);
-    if (!claimImageInstance(lock, prompter, profile))
-        return 0;
-    UvForm form(prompter);
-    prompter.setParent(&form);
-    SerialComPort com([&prompter] { return prompter.choosePort(); });
-    UdpPort udp;
-    TvLink link(com, udp, form);
-    UvLinks links(form, link, com, udp);
-    QObject::connect(&form, &ImageShell::ended, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    form.formCreate();
-    form.centreOnScreen();
-    form.show();
-    form.formShow();
-    return app.exec();
+    return runImageConfigurator<UvForm>(argc, argv, uvProfile,
+                                        [](UvForm& form, Prompter& prompter) {
+                                            return std::make_unique<UvProgramLinks>(form, prompter);
+                                        });
 }
