@@ -55,6 +55,24 @@ QByteArray deviceText(const QLineEdit* e) {
     return toCp1251(e->text());
 }
 
+// The text of a fixed field as its edit shows it: the field's non-zero bytes in order (a
+// zero-padded field gives back its text; a zero inside it is passed over).
+QString fieldText(const ChannelRecord& r, int at, int width) {
+    QByteArray bytes;
+    for (int i = 0; i < width; ++i)
+        if (const quint8 c = r.byte(at + i))
+            bytes += static_cast<char>(c);
+    return fromCp1251(bytes);
+}
+
+QString phoneText(const ChannelRecord& r) {
+    return fieldText(r, ChannelRecord::PhoneAt, ChannelRecord::PhoneWidth);
+}
+
+QString apnText(const ChannelRecord& r) {
+    return fieldText(r, ChannelRecord::ApnAt, ChannelRecord::ApnWidth);
+}
+
 } // namespace
 
 quint8 T04Form::moduleNibble() const {
@@ -323,7 +341,8 @@ void T04Form::channelsToForm() {
             setTabShown(u.sheetGSM, true);
             gsmRecToForm(r, index);
             if (r.byte(ChannelRecord::TestPhoneAt) != 0 && u.pgsmt->text().isEmpty())
-                u.pgsmt->setText(fromCp1251(r.testPhone()));
+                u.pgsmt->setText(
+                    fieldText(r, ChannelRecord::TestPhoneAt, ChannelRecord::PhoneWidth));
             const int prot = r.protocol() & 0x0F;
             if (prot < u.groupProtGSM->count())
                 u.groupProtGSM->setItemIndex(prot);
@@ -363,7 +382,7 @@ void T04Form::channelsToForm() {
             break;
         case 6:
             u.confGPRSCheck->setChecked(true);
-            u.confAPNEdit->setText(fromCp1251(r.apn()));
+            u.confAPNEdit->setText(apnText(r));
             u.confIPEdit->setText(IpToText(r.targetIp()));
             u.confPortEdit->setText(QString::number(r.port()));
             break;
@@ -386,7 +405,7 @@ void T04Form::channelsToForm() {
 void T04Form::gsmRecToForm(const ChannelRecord& r, int index) {
     if (index < 1 || index > 4)
         return;
-    m_ui->pgsm[static_cast<size_t>(index - 1)]->setText(fromCp1251(r.phone()));
+    m_ui->pgsm[static_cast<size_t>(index - 1)]->setText(phoneText(r));
     const T04ChannelItem& item = T04ChannelItems[size_t(index - 1)];
     auto* w = new QListWidgetItem(QString::fromUtf8(item.text), m_ui->chListBox);
     w->setData(Qt::UserRole, item.kind);
@@ -419,7 +438,7 @@ void T04Form::gprsRecToForm(const ChannelRecord& r, int index) {
         break;
     }
     if (apn->text().isEmpty())
-        apn->setText(fromCp1251(r.apn()));
+        apn->setText(apnText(r));
     if (ip) {
         ip->setText(IpToText(r.targetIp()));
     } else if (u.editIP->text().isEmpty()) {

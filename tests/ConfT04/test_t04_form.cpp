@@ -595,8 +595,22 @@ void TestT04Form::channelsToFormOnCraftedImages() {
     img.record(5).setKind(0x70);
     img.record(5).setFactoryNumber(42);
     img.record(6).setKind(0x45); // another program's kind: nothing
+    // Texts with zeros inside: the edits get the field's non-zero bytes in order.
+    ChannelRecord& gsm2 = img.record(7);
+    gsm2.setKind(0x13);
+    gsm2.setPhone(QByteArray("0501\0"
+                             "23456",
+                             10));
+    gsm2.setProtocol(0x0E);
+    gsm2.setAttempts(255);
+    gsm2.setTestInterval(65535);
+    ChannelRecord& vpn = img.record(8);
+    vpn.setKind(0x21);
+    vpn.setApn(QByteArray("\0in\0\0ternet", 12));
     r.form->imageToForm();
-    QCOMPARE(r.listCodes(), QList<int>({0x12, 0x25, 0x31}));
+    QCOMPARE(r.edit("PGSM3")->text(), QStringLiteral("050123456"));
+    QCOMPARE(r.edit("EditApn1")->text(), QStringLiteral("internet"));
+    QCOMPARE(r.listCodes(), QList<int>({0x12, 0x25, 0x31, 0x13, 0x21}));
     QCOMPARE(r.edit("PGSM2")->text(), QStringLiteral("9999999999"));
     QCOMPARE(r.edit("PGSMT")->text(), QStringLiteral("9999999999"));
     QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), -1); // left as it was: no item
