@@ -6,28 +6,20 @@
 #include "t04device.h"
 #include "t04links.h"
 #include "t04rig.h"
+#include "timedport.h"
 #include "udprig.h"
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-// The serial port with a stopwatch: when each reply event reaches the program, and when the
-// frame that answers it is queued.
-class TimedPort : public SerialComPort {
+// The link hands every frame over whole: a frame queued ends the turn.
+class BlockTimedPort : public TimedPort {
 public:
-    using SerialComPort::SerialComPort;
-    QElapsedTimer clock;
-    qint64 replyAt = -1;
-    std::vector<qint64> own; // nanoseconds, reply event -> next frame queued
-
-    void onReply() { replyAt = clock.nsecsElapsed(); }
+    using TimedPort::TimedPort;
     bool putBlock(const QByteArray& bytes) override {
         const bool ok = SerialComPort::putBlock(bytes);
-        if (replyAt >= 0) {
-            own.push_back(clock.nsecsElapsed() - replyAt);
-            replyAt = -1;
-        }
+        stamp();
         return ok;
     }
 };
@@ -78,11 +70,8 @@ int main(int argc, char** argv) {
     }
     const QString path = pty.path();
     pty.port.reset();
-    auto timed = std::make_unique<TimedPort>([path] { return std::optional<QString>(path); });
+    auto timed = std::make_unique<BlockTimedPort>(path);
     TimedPort* port = timed.get();
-    port->clock.start();
-    // Connected before the link, so the stopwatch sees each reply first.
-    QObject::connect(port, &ComPort::triggerAvail, [port] { port->onReply(); });
     T04FormLinks links(*r.form, std::move(timed), std::make_unique<UdpPort>());
     r.form->usb2()->trigger();
     if (!PtyRig::waitFor([&] { return r.form->itemWr()->isEnabled(); }, 5000)) {

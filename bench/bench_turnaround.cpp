@@ -6,39 +6,24 @@
 #include "pumpwait.h"
 #include "scriptedprompter.h"
 #include "testform.h"
+#include "timedport.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-// The serial port with a stopwatch: the time each reply event reaches the program and the time
-// the last byte of the next frame is handed to the port.
-class TimedPort : public SerialComPort {
+// The window sends a frame byte by byte: its last (sixth) byte handed to the port ends the turn.
+class ByteTimedPort : public TimedPort {
 public:
-    using SerialComPort::SerialComPort;
-    QElapsedTimer clock;
-    qint64 replyAt = -1;
-    int bytesSinceReply = 0;
-    std::vector<qint64> own; // nanoseconds, reply event -> sixth byte queued
-
-    void onReply() {
-        replyAt = clock.nsecsElapsed();
-        bytesSinceReply = 0;
-    }
+    using TimedPort::TimedPort;
     bool putChar(quint8 c) override {
         const bool ok = SerialComPort::putChar(c);
-        if (replyAt >= 0 && ++bytesSinceReply == DevFrame::Size) {
-            own.push_back(clock.nsecsElapsed() - replyAt);
-            replyAt = -1;
-        }
+        if (replyAt >= 0 && ++bytesSinceReply == DevFrame::Size)
+            stamp();
         return ok;
     }
 };
-
-qint64 at(const std::vector<qint64>& v, double p) {
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,10 +40,7 @@ int main(int argc, char** argv) {
     ScriptedPrompter prompter;
     const QString path = rig.path();
     rig.port.reset();
-    TimedPort port([path] { return std::optional<QString>(path); });
-    port.clock.start();
-    // Connected before the window's link, so it runs first for every reply.
-    QObject::connect(&port, &ComPort::triggerAvail, [&port] { port.onReply(); });
+    ByteTimedPort port(path);
     TestForm form(profile, port, prompter);
     form.records = records;
     if (!form.formCreate() || !form.formShow() ||
@@ -84,7 +66,7 @@ int main(int argc, char** argv) {
     std::sort(t.begin(), t.end());
     if (t.empty())
         return 1;
-    const auto pct = [&](double p) { return at(t, p); };
+    const auto pct = [&](double p) { return percentileOf(t, p); };
     const FrameDevice d = rig.snapshot();
     std::printf("records written: %d (frames on the line: %d) in %lld ms\n", records,
                 d.writeFrames(), static_cast<long long>(totalMs));
@@ -99,8 +81,8 @@ int main(int argc, char** argv) {
     if (!own.empty())
         std::printf("program's own share (reply event -> next frame queued), microseconds:\n"
                     "  median %.1f  p90 %.1f  p99 %.1f  worst %.1f  (n=%zu)\n",
-                    double(at(own, 0.5)) / 1000, double(at(own, 0.9)) / 1000,
-                    double(at(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
+                    double(percentileOf(own, 0.5)) / 1000, double(percentileOf(own, 0.9)) / 1000,
+                    double(percentileOf(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
     std::printf("wire time of one frame and its reply at 19200 baud: %.2f ms; at 115200: %.2f ms\n",
                 7 * 10 * 1000.0 / 19200, 7 * 10 * 1000.0 / 115200);
     PumpWait::setClosing(true);

@@ -6,6 +6,7 @@
 #include "ptyrig.h"
 #include "pumpwait.h"
 #include "scriptedprompter.h"
+#include "timedport.h"
 #include "tvlink.h"
 #include "unipaneldevice.h"
 #include "uvform.h"
@@ -15,19 +16,10 @@
 #include <cstdio>
 
 namespace {
-class TimedPort : public SerialComPort {
+// A frame or a single answer byte queued ends the turn.
+class FrameTimedPort : public TimedPort {
 public:
-    using SerialComPort::SerialComPort;
-    QElapsedTimer clock;
-    qint64 replyAt = -1;
-    std::vector<qint64> own; // nanoseconds, reply event -> next frame queued
-
-    void onReply() { replyAt = clock.nsecsElapsed(); }
-    void stamp() {
-        if (replyAt >= 0)
-            own.push_back(clock.nsecsElapsed() - replyAt);
-        replyAt = -1;
-    }
+    using TimedPort::TimedPort;
     bool putBlock(const QByteArray& bytes) override {
         const bool ok = SerialComPort::putBlock(bytes);
         stamp();
@@ -40,10 +32,6 @@ public:
     }
 };
 
-qint64 at(const std::vector<qint64>& v, double p) {
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
 void report(const char* what, std::vector<qint64> own) {
     // The first turns include the start command's own send.
     own.erase(own.begin(),
@@ -53,8 +41,8 @@ void report(const char* what, std::vector<qint64> own) {
         return;
     std::printf("  %s: program's own share per frame (reply event -> next frame queued), "
                 "microseconds: median %.1f  p90 %.1f  p99 %.1f  worst %.1f  (n=%zu)\n",
-                what, double(at(own, 0.5)) / 1000, double(at(own, 0.9)) / 1000,
-                double(at(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
+                what, double(percentileOf(own, 0.5)) / 1000, double(percentileOf(own, 0.9)) / 1000,
+                double(percentileOf(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
 }
 } // namespace
 
@@ -69,10 +57,7 @@ int main(int argc, char** argv) {
     }
     const QString path = rig.path();
     rig.port.reset();
-    TimedPort port([path] { return std::optional<QString>(path); });
-    port.clock.start();
-    // Connected before the link, so it runs first for every reply.
-    QObject::connect(&port, &ComPort::triggerAvail, [&port] { port.onReply(); });
+    FrameTimedPort port(path);
 
     ScriptedPrompter prompter;
     UvForm form(prompter);
