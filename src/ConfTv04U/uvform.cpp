@@ -95,6 +95,27 @@ private:
     std::function<void()> m_onMove;
 };
 
+// Shows and hides a field's label with the field, for the fields the rules hide.
+class LabelFollower : public QObject {
+public:
+    LabelFollower(QWidget* field, QWidget* label) : QObject(field), m_label(label) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent)
+            m_label->show();
+        else if (e->type() == QEvent::HideToParent)
+            m_label->hide();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QWidget* m_label;
+};
+
+void labelFollowsField(QFormLayout* form, QWidget* field) {
+    if (QWidget* label = form->labelForField(field))
+        field->installEventFilter(new LabelFollower(field, label));
+}
+
 } // namespace
 
 ImageShellProfile uvProfile() {
@@ -142,6 +163,7 @@ void UvForm::buildGeneralPage() {
     top->addRow(QStringLiteral("Ожидание, сек"), WaitNextEdit);
     EditTestTL = makeSpin(QStringLiteral("EditTestTL"), 0, 86400, 30, SheetZone);
     top->addRow(QStringLiteral("Период теста, сек"), EditTestTL);
+    labelFollowsField(top, EditTestTL);
     OnPPK_Code = makeEdit(QStringLiteral("OnPPK_Code"), 2, SheetZone);
     top->addRow(QStringLiteral("Код \"Включение ППК\""), OnPPK_Code);
     Test_Code = makeEdit(QStringLiteral("Test_Code"), 2, SheetZone);
@@ -262,6 +284,7 @@ void UvForm::buildChannelPage() {
     auto* macRow = new QFormLayout;
     EditMac = makeEdit(QStringLiteral("EditMac"), 10, SheetKS);
     macRow->addRow(QStringLiteral("Заводской номер"), EditMac);
+    labelFollowsField(macRow, EditMac);
     PhCntrlEdit = makeEdit(QStringLiteral("PhCntrlEdit"), 13, SheetKS);
     macRow->addRow(QStringLiteral("Номер управления"), PhCntrlEdit);
     side->addLayout(macRow);

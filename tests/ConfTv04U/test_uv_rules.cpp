@@ -4,6 +4,7 @@
 #include "uvrig.h"
 #include "widgets.h"
 #include <QAction>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -305,6 +306,16 @@ void TestUvRules::autonomousMode() {
     QCOMPARE(f->EditMac->text(), QStringLiteral("0"));
     QVERIFY(f->EditMac->isHidden());
     QVERIFY(f->ChList->isHidden());
+    // A hidden field takes its label with it.
+    auto labelOf = [f](QWidget* field) -> QWidget* {
+        for (const QFormLayout* form : f->findChildren<QFormLayout*>())
+            if (QWidget* l = form->labelForField(field))
+                return l;
+        return nullptr;
+    };
+    QVERIFY(labelOf(f->EditMac) && labelOf(f->EditTestTL));
+    QVERIFY(labelOf(f->EditMac)->isHidden());
+    QVERIFY(labelOf(f->EditTestTL)->isHidden());
     QVERIFY(!f->GSMBox->isChecked() && !f->GPRSBox->isChecked() && !f->EtherBox->isChecked());
     QCOMPARE(f->ChListBox->count(), 0);
     // Nothing to write: the list check stops a save.
@@ -322,6 +333,8 @@ void TestUvRules::autonomousMode() {
     QVERIFY(!f->EditTestTL->isHidden());
     QVERIFY(!f->EditMac->isHidden());
     QVERIFY(!f->ChList->isHidden());
+    QVERIFY(!labelOf(f->EditMac)->isHidden());
+    QVERIFY(!labelOf(f->EditTestTL)->isHidden());
 }
 
 void TestUvRules::protocolControlsAgree() {
