@@ -555,7 +555,7 @@ void UvForm::formShow() {
     setStatusText(QStringLiteral("Автономный режим."));
     setTabShown(PageConfig, MesSheet, VoiceBox->isChecked());
     editTestTlChange();
-    PageCh->setCurrentIndex(0);
+    showPage(PageCh, PageCh->widget(0));
     PageConfig->setCurrentIndex(0);
     itemDefaultClick();
     verGroupClick();

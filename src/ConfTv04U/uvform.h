@@ -184,6 +184,7 @@ private:
     int m_chanCount = 1;
     int m_channelKinds = 0;
     int m_prevSimCount = 1;
+    bool m_pageByCode = false; // the form, not the user, changes the page of PageCh
 
 public:
     // Controls, by the names the form gives them.

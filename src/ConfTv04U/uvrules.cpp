@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -47,7 +48,12 @@ void UvForm::connectRules() {
     connect(EditIP3, &QLineEdit::textChanged, this, &UvForm::editIp3Change);
     connect(EditIP, &QLineEdit::textChanged, this, &UvForm::editIpChange);
     connect(DHCP_OnOff, &RadioGroup::indexChanged, this, &UvForm::dhcpOnOffClick);
-    connect(PageCh, &QTabWidget::currentChanged, this, &UvForm::pageChChange);
+    // The channel pages' rule answers the user's choice of a page; the pages the form itself
+    // shows or hides leave the remote page's addresses as they are.
+    connect(PageCh, &QTabWidget::currentChanged, this, [this] {
+        if (!m_pageByCode)
+            pageChChange();
+    });
     connect(ConfGPRSCheck, &QCheckBox::toggled, this, &UvForm::confGprsCheckClick);
     connect(ConfEtherCheck, &QCheckBox::toggled, this, &UvForm::confEtherCheckClick);
     connect(CountCallGSM, &SpinEdit::valueChanged, this,
@@ -66,6 +72,7 @@ void UvForm::connectRules() {
 }
 
 void UvForm::setTabShown(QTabWidget* tabs, QWidget* page, bool shown) {
+    const QScopedValueRollback byCode(m_pageByCode, true);
     tabs->setTabVisible(tabs->indexOf(page), shown);
 }
 
@@ -74,6 +81,7 @@ bool UvForm::tabShown(QTabWidget* tabs, QWidget* page) const {
 }
 
 void UvForm::showPage(QTabWidget* tabs, QWidget* page) {
+    const QScopedValueRollback byCode(m_pageByCode, true);
     tabs->setCurrentWidget(page);
 }
 

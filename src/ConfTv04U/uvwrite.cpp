@@ -180,7 +180,7 @@ bool UvForm::runWrite() {
         if (result == -1) {
             m_prompter.message(itemMessage(code), itemCaption(code), ErrorFlags);
             PageConfig->setCurrentWidget(SheetKS);
-            PageCh->setCurrentWidget(page);
+            showPage(PageCh, page);
             return false;
         }
     }
@@ -204,7 +204,7 @@ bool UvForm::runWrite() {
             if (TextToIp(edit->text()) != 0)
                 continue;
             PageConfig->setCurrentWidget(SheetKS);
-            PageCh->setCurrentWidget(RemConfSheet);
+            showPage(PageCh, RemConfSheet);
             edit->setFocus();
             return stop(QString::fromUtf8(text), remote, ErrorFlags);
         }
@@ -322,7 +322,7 @@ void UvForm::itemDefaultClick() {
     m_channelKinds = 7;
     EditAccount->clear();
     PGSM3->clear();
-    PageCh->setCurrentIndex(0);
+    showPage(PageCh, PageCh->widget(0));
     CountCallGSM->setValue(16);
     CountCallGPRS->setValue(16);
     Test_Code->setText(QStringLiteral("99"));

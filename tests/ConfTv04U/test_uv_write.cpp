@@ -2,6 +2,7 @@
 #include "uvrig.h"
 #include "widgets.h"
 #include <QRandomGenerator>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 using namespace uvtest;
@@ -56,6 +57,7 @@ private slots:
 
     void fifteenRecords();
     void sharedEditsShowTheFirstRecord();
+    void remoteLocalAddressesAsLoaded();
     void fullFields();
     void kindsNotShown();
     void radioBytesBeyondTheLastItem();
@@ -625,6 +627,42 @@ void TestUvWrite::sharedEditsShowTheFirstRecord() {
     QCOMPARE(f->EditIP1->text(), QStringLiteral("5.6.7.8"));
     QCOMPARE(f->EditIP->text(), QStringLiteral("192.168.1.249"));
     QCOMPARE(f->PageCh->currentWidget(), f->SheetGPRS);
+}
+
+// The remote channel's local address and gateway come back as the file holds them, also next
+// to an Ethernet channel with addresses of its own, and save so; a tab the user picks takes
+// the Ethernet channel's addresses into them.
+void TestUvWrite::remoteLocalAddressesAsLoaded() {
+    Image m;
+    m.word(Image::at(1, 2), 0x1234);
+    m.set(Image::at(1, 0), 0x11);
+    m.text(Image::at(1, 10), "0501234567");
+    m.set(Image::at(2, 0), 0x31);
+    m.dword(Image::at(2, 32), 0x0400000A); // 10.0.0.4
+    m.dword(Image::at(2, 36), 0x0200000A); // 10.0.0.2
+    m.dword(Image::at(2, 40), 0x0300000A); // 10.0.0.3
+    m.set(Image::at(3, 0), 0x70);
+    m.dword(Image::at(3, 32), 0x0B00000A); // 10.0.0.11
+    m.dword(Image::at(3, 36), 0x0900000A); // 10.0.0.9
+    m.dword(Image::at(3, 40), 0x0A00000A); // 10.0.0.10
+    loadImage(m);
+    UvForm* f = m_rig->form.get();
+    QVERIFY(f->EtherBox->isChecked());
+    QCOMPARE(f->ConfEtherIPEdit->text(), QStringLiteral("10.0.0.9"));
+    QCOMPARE(f->ConfEtherSlEdit->text(), QStringLiteral("10.0.0.10"));
+    const QByteArray file = m_rig->save(m_dir.filePath(QStringLiteral("remote.t04")));
+    QVERIFY2(m_rig->prompter.boxes.isEmpty(), qPrintable(m_rig->prompter.boxes.value(0).text));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(quint8(file[6 * Image::at(3, 36 + i) + 3]), m.at(Image::at(3, 36 + i)));
+        QCOMPARE(quint8(file[6 * Image::at(3, 40 + i) + 3]), m.at(Image::at(3, 40 + i)));
+    }
+    // The user opens the remote page: the Ethernet channel's addresses are taken.
+    QTabBar* tabs = f->PageCh->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(f->PageCh->indexOf(f->RemConfSheet)).center());
+    QCOMPARE(f->PageCh->currentWidget(), f->RemConfSheet);
+    QCOMPARE(f->ConfEtherIPEdit->text(), QStringLiteral("10.0.0.2"));
+    QCOMPARE(f->ConfEtherSlEdit->text(), QStringLiteral("10.0.0.3"));
 }
 
 // Fields full to their width are read to their end and never past it.
