@@ -39,11 +39,6 @@ void fillForm(t04::Rig& r) {
     r.makeList({0x11, 0x21, 0x31});
 }
 
-bool boxShown(const ScriptedPrompter& p, const QString& text) {
-    return std::any_of(p.boxes.begin(), p.boxes.end(),
-                       [&](const ScriptedPrompter::Box& b) { return b.text == text; });
-}
-
 void printShare(const char* what, std::vector<qint64> v) {
     if (v.size() > 3)
         v.erase(v.begin(), v.begin() + 3); // the first frames around the command's own send
@@ -85,7 +80,7 @@ int main(int argc, char** argv) {
     clock.start();
     r.form->itemWr()->trigger();
     if (!PtyRig::waitFor(
-            [&] { return boxShown(r.prompter, QStringLiteral("Запись конфигурации завершена.")); },
+            [&] { return r.prompter.boxShown(QStringLiteral("Запись конфигурации завершена.")); },
             60000)) {
         std::fprintf(stderr, "the write did not finish\n");
         return 1;
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
     clock.restart();
     r.form->itemRead()->trigger();
     if (!PtyRig::waitFor(
-            [&] { return boxShown(r.prompter, QStringLiteral("Чтение конфигурации выполнено.")); },
+            [&] { return r.prompter.boxShown(QStringLiteral("Чтение конфигурации выполнено.")); },
             60000)) {
         std::fprintf(stderr, "the read did not finish\n");
         return 1;
@@ -137,11 +132,11 @@ int main(int argc, char** argv) {
     r.form->itemWr()->trigger();
     const qint64 udpWriteMs = clock.elapsed();
     const bool wrote =
-        boxShown(r.prompter, QStringLiteral("Запись конфигурации устройства выполнена"));
+        r.prompter.boxShown(QStringLiteral("Запись конфигурации устройства выполнена"));
     clock.restart();
     r.form->itemRead()->trigger();
     const qint64 udpReadMs = clock.elapsed();
-    const bool read = boxShown(r.prompter, QStringLiteral("Чтение конфигурации выполнено."));
+    const bool read = r.prompter.boxShown(QStringLiteral("Чтение конфигурации выполнено."));
     std::printf("UDP on the loopback (LAN): connect %lld ms, write %lld ms%s, read %lld ms%s\n",
                 static_cast<long long>(connectMs), static_cast<long long>(udpWriteMs),
                 wrote ? "" : " (failed)", static_cast<long long>(udpReadMs),

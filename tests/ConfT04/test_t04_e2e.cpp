@@ -42,13 +42,6 @@ QByteArray imageBytes(const T04Image& img) {
     return out;
 }
 
-bool hasBox(const ScriptedPrompter& p, const QString& text) {
-    for (const auto& b : p.boxes)
-        if (b.text == text)
-            return true;
-    return false;
-}
-
 const QString WriteDone = QStringLiteral("Запись конфигурации завершена.");
 const QString ReadDone = QStringLiteral("Чтение конфигурации выполнено.");
 } // namespace
@@ -80,7 +73,7 @@ void TestT04E2e::serialWriteAndReadBack() {
 
     r.prompter.clear();
     r.form->itemWr()->trigger();
-    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, WriteDone); }, 20000));
+    QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(WriteDone); }, 20000));
     QVERIFY(PtyRig::waitFor(
         [&] {
             const auto log = pty.snapshot<T04SerialDevice>().log();
@@ -112,7 +105,7 @@ void TestT04E2e::serialWriteAndReadBack() {
     QVERIFY(PtyRig::waitFor([&] { return r.form->itemRead()->isEnabled(); }, 5000));
     r.prompter.clear();
     r.form->itemRead()->trigger();
-    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, ReadDone); }, 20000));
+    QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(ReadDone); }, 20000));
     QCOMPARE(r.save(m_dir, QStringLiteral("c.vse")), file);
 }
 
@@ -131,7 +124,7 @@ void TestT04E2e::serialCompletionBoxThatPumps() {
             PtyRig::waitFor([] { return false; }, 1500);
     };
     r.form->itemWr()->trigger();
-    QVERIFY(PtyRig::waitFor([&] { return hasBox(r.prompter, WriteDone); }, 20000));
+    QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(WriteDone); }, 20000));
     QVERIFY(PtyRig::waitFor(
         [&] {
             const auto log = pty.snapshot<T04SerialDevice>().log();

@@ -64,21 +64,9 @@ struct SerialE2e {
         return false;
     }
     bool waitBox(const QString& text, int ms = 20000) {
-        return PtyRig::waitFor(
-            [&] {
-                for (const auto& b : ui.prompter.boxes)
-                    if (b.text == text)
-                        return true;
-                return false;
-            },
-            ms);
+        return PtyRig::waitFor([&] { return ui.prompter.boxShown(text); }, ms);
     }
-    int boxCount(const QString& text) const {
-        int n = 0;
-        for (const auto& b : ui.prompter.boxes)
-            n += b.text == text;
-        return n;
-    }
+    int boxCount(const QString& text) const { return ui.prompter.boxCount(text); }
     // A form that passes every check of the write: one GSM channel.
     static void fill(UvRig& r) {
         r->EditAccount->setText(QStringLiteral("1A2B"));

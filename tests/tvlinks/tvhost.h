@@ -41,12 +41,7 @@ public:
 
     QString status() const { return statuses.isEmpty() ? QString() : statuses.last(); }
     bool itemOn(int item) const { return (items & item) == item; }
-    int boxCount(const QString& text) const {
-        int n = 0;
-        for (const auto& b : boxes.boxes)
-            n += b.text == text;
-        return n;
-    }
+    int boxCount(const QString& text) const { return boxes.boxCount(text); }
 
     Prompter& prompter() override { return boxes; }
     void disableUi() override {

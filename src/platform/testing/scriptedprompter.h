@@ -48,4 +48,12 @@ public:
 
     void answer(MsgResult r) { answers.push_back(r); }
     void clear() { boxes.clear(); }
+    // How many of the boxes shown so far had exactly this text.
+    int boxCount(const QString& text) const {
+        int n = 0;
+        for (const Box& b : boxes)
+            n += b.text == text;
+        return n;
+    }
+    bool boxShown(const QString& text) const { return boxCount(text) > 0; }
 };
