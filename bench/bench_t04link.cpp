@@ -24,21 +24,6 @@ public:
     }
 };
 
-void fillForm(t04::Rig& r) {
-    r.form->itemDefault()->trigger();
-    r.type("EditAccount", QStringLiteral("12ab"));
-    r.type("PGSM1", QStringLiteral("0501234567"));
-    r.type("EditApn1", QStringLiteral("internet"));
-    r.type("EditIP1", QStringLiteral("192.168.1.249"));
-    r.type("EditMAC", QStringLiteral("123456"));
-    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
-    r.type("EditPort1_PCN", QStringLiteral("5000"));
-    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
-    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
-    r.type("EditPort_Loc", QStringLiteral("6000"));
-    r.makeList({0x11, 0x21, 0x31});
-}
-
 void printShare(const char* what, std::vector<qint64> v) {
     if (v.size() > 3)
         v.erase(v.begin(), v.begin() + 3); // the first frames around the command's own send
@@ -56,7 +41,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     t04::Rig r(false);
-    fillForm(r);
+    t04::fillPanelForm(r);
 
     PtyRig pty(std::make_unique<T04SerialDevice>(), 0);
     if (!pty.ok()) {

@@ -148,12 +148,22 @@ inline void put(QByteArray& b, int at, const QByteArray& bytes) {
     b.replace(at, bytes.size(), bytes);
 }
 
-inline QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
+using support::writeTemp;
+
+// The typical panel form: a GSM, a GPRS and an Ethernet channel after the factory settings.
+inline void fillPanelForm(Rig& r) {
+    r.form->itemDefault()->trigger();
+    r.type("EditAccount", QStringLiteral("12ab"));
+    r.type("PGSM1", QStringLiteral("0501234567"));
+    r.type("EditApn1", QStringLiteral("internet"));
+    r.type("EditIP1", QStringLiteral("192.168.1.249"));
+    r.type("EditMAC", QStringLiteral("123456"));
+    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
+    r.type("EditPort1_PCN", QStringLiteral("5000"));
+    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
+    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
+    r.type("EditPort_Loc", QStringLiteral("6000"));
+    r.makeList({0x11, 0x21, 0x31});
 }
 
 } // namespace t04

@@ -9,24 +9,10 @@
 // ConfT04's real window with its real links: the serial port class on a pseudo-terminal and
 // UDP sockets on the loopback, against the device emulator. The emulator's memory is compared
 // with the image the form built, and a read into a reset form saves the original's file.
+using t04::fillPanelForm;
 using t04::Rig;
 
 namespace {
-void fillForm(Rig& r) {
-    r.form->itemDefault()->trigger();
-    r.type("EditAccount", QStringLiteral("12ab"));
-    r.type("PGSM1", QStringLiteral("0501234567"));
-    r.type("EditApn1", QStringLiteral("internet"));
-    r.type("EditIP1", QStringLiteral("192.168.1.249"));
-    r.type("EditMAC", QStringLiteral("123456"));
-    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
-    r.type("EditPort1_PCN", QStringLiteral("5000"));
-    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
-    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
-    r.type("EditPort_Loc", QStringLiteral("6000"));
-    r.makeList({0x11, 0x21, 0x31});
-}
-
 // Another form: another device number, telephone number and channel order.
 void changeForm(Rig& r) {
     r.type("EditAccount", QStringLiteral("0001"));
@@ -60,7 +46,7 @@ private:
 
 void TestT04E2e::serialWriteAndReadBack() {
     Rig r;
-    fillForm(r);
+    fillPanelForm(r);
     const QByteArray file = r.save(m_dir, QStringLiteral("a.vse"));
     QVERIFY(file.size() > 6 * 1795);
     PtyRig pty(std::make_unique<T04SerialDevice>());
@@ -113,7 +99,7 @@ void TestT04E2e::serialCompletionBoxThatPumps() {
     // The completion box lets events run while it is open: the link still polls with the
     // last record, which the device takes again; nothing else changes.
     Rig r;
-    fillForm(r);
+    fillPanelForm(r);
     PtyRig pty(std::make_unique<T04SerialDevice>());
     T04FormLinks links(*r.form, std::move(pty.port), std::make_unique<UdpPort>());
     r.prompter.portAnswers.push_back(pty.path());
@@ -151,7 +137,7 @@ void TestT04E2e::udpWriteAndReadBack() {
     QFETCH(bool, remote);
     const quint16 port = freeUdpPort();
     Rig r;
-    fillForm(r);
+    fillPanelForm(r);
     const QByteArray file = r.save(m_dir, QStringLiteral("u.vse"));
     r.form->confPortEdit()->setText(QString::number(port));
     UdpRig dev(std::make_unique<T04UdpDevice>(), port);

@@ -39,22 +39,6 @@ private:
 
 namespace {
 
-// The typical panel form: a GSM, a GPRS and an Ethernet channel after the factory settings.
-void fillPanelForm(Rig& r) {
-    r.form->itemDefault()->trigger();
-    r.type("EditAccount", QStringLiteral("12ab"));
-    r.type("PGSM1", QStringLiteral("0501234567"));
-    r.type("EditApn1", QStringLiteral("internet"));
-    r.type("EditIP1", QStringLiteral("192.168.1.249"));
-    r.type("EditMAC", QStringLiteral("123456"));
-    r.type("EditIP1_PCN", QStringLiteral("10.0.0.1"));
-    r.type("EditPort1_PCN", QStringLiteral("5000"));
-    r.type("DHCP_IP", QStringLiteral("10.0.0.2"));
-    r.type("Shl_IP", QStringLiteral("10.0.0.254"));
-    r.type("EditPort_Loc", QStringLiteral("6000"));
-    r.makeList({0x11, 0x21, 0x31});
-}
-
 // The communicator with the ЛН-485 module and the "Таврис" system, one SIM2 GSM channel with
 // a test number and Contact ID.
 void fillCommunicatorForm(Rig& r) {
