@@ -405,7 +405,7 @@ void TestT04UdpLink::readBlockLostIsAskedForAgain() {
     // A lost block: the resend timer repeats the last datagram whole (the read request, or
     // the nine bytes of the last acknowledgement), and the device sends the block again.
     QFETCH(int, block);
-    Net n(static_cast<quint16>(27370 + block));
+    Net n(freeUdpPort());
     QVERIFY(n.lan());
     T04UdpFaults f;
     f.readLostAt = block;
