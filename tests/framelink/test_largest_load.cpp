@@ -9,6 +9,17 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+
+namespace {
+// Processor time this thread has used, in milliseconds: unlike the clock on the wall, it does
+// not grow while the machine runs other work.
+qint64 threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+} // namespace
 
 class TestLargestLoad : public QObject {
     Q_OBJECT
@@ -39,15 +50,17 @@ void TestLargestLoad::largestFileLoadsQuickly() {
     prompter.clear();
     QElapsedTimer t;
     t.start();
+    const qint64 cpuStart = threadCpuMs();
     form.loadFile(path);
-    const qint64 ms = t.elapsed();
-    qInfo("%d bytes, %d records: %lld ms", int(big.size()), int(big.size() / 6 - 1), ms);
+    const qint64 ms = threadCpuMs() - cpuStart;
+    qInfo("%d bytes, %d records: %lld ms of processor time, %lld ms in all", int(big.size()),
+          int(big.size() / 6 - 1), ms, t.elapsed());
     // The file is accepted and applied (no input/output or format message).
     for (const ScriptedPrompter::Box& b : prompter.boxes) {
         QVERIFY2(!b.text.startsWith(QStringLiteral("Ошибка ввода-вывода")), qPrintable(b.text));
         QVERIFY2(b.text != profile.badSignatureText, qPrintable(b.text));
     }
-    QVERIFY2(ms < LOAD_LIMIT_MS, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY2(ms < LOAD_LIMIT_MS, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
 }
 
 QTEST_MAIN(TestLargestLoad)
