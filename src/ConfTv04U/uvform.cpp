@@ -547,6 +547,21 @@ void UvForm::formCreate() {
         GrnOnGrid->setCells(n + 6, 0, QStringLiteral("Z%1_R").arg(n));
         GrnOnGrid->setCells(0, n, QStringLiteral("  №%1").arg(n));
     }
+
+    // A window of one size (a single border): the size it needs with every part shown that a
+    // rule may show.
+    const QList<QWidget*> optional{PageCh, ConfGPRSBox, ConfEtherBox, SetDHCP,    GSM1,   GSM2,
+                                   Lan1,   Lan2,        EditMac,      EditTestTL, ChList, chkGL};
+    QList<bool> hidden;
+    for (QWidget* w : optional) {
+        hidden << w->isHidden();
+        w->show();
+    }
+    centralWidget()->layout()->activate();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint());
+    for (int i = 0; i < optional.size(); ++i)
+        optional[i]->setHidden(hidden[i]);
+    setFixedSize(size);
 }
 
 void UvForm::formShow() {

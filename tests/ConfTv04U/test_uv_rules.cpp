@@ -4,6 +4,7 @@
 #include "uvrig.h"
 #include "widgets.h"
 #include <QAction>
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QProgressBar>
@@ -26,6 +27,7 @@ private slots:
     void startState();
     void exitQuestion();
     void secondCopyRefused();
+    void windowKeepsItsSize();
 
     void listQuestion_data();
     void listQuestion();
@@ -141,6 +143,38 @@ void TestUvRules::exitQuestion() {
     QVERIFY(f->writeList().isEmpty());
     // Every wait ends at once from now on.
     QVERIFY(!f->waitTicks(1000));
+}
+
+// One window size, within a 1024 x 768 screen with its title bar, for every page and every
+// part the rules show, and the user cannot change it.
+void TestUvRules::windowKeepsItsSize() {
+    UvForm* f = m_rig->form.get();
+    QApplication::processEvents();
+    const QSize size = f->size();
+    QVERIFY2(size.width() <= 1024 && size.height() <= 740,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QCOMPARE(f->minimumSize(), size);
+    QCOMPARE(f->maximumSize(), size);
+    auto same = [&](const char* state) {
+        QApplication::processEvents();
+        QVERIFY2(f->size() == size, state);
+    };
+    f->PageConfig->setCurrentWidget(f->SheetKS);
+    m_rig->chooseChannels({0x11, 0x12, 0x13, 0x14, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x31, 0x32});
+    same("channel list");
+    f->ConfEtherCheck->setChecked(true);
+    f->DHCP_OnOff->setItemIndex(1);
+    for (int i = 0; i < f->PageCh->count(); ++i) {
+        f->PageCh->setCurrentIndex(i);
+        same("a channel page");
+    }
+    m_rig->prompter.answer(MsgResult::Yes);
+    f->AvtBox->setChecked(true);
+    same("autonomous");
+    f->AvtBox->setChecked(false);
+    same("autonomous off");
+    f->PageConfig->setCurrentWidget(f->SheetZone);
+    same("general page");
 }
 
 void TestUvRules::secondCopyRefused() {
