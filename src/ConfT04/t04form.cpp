@@ -522,10 +522,10 @@ void T04Form::formCreate() {
     u.pageCh->setCurrentIndex(0);
 
     // The window keeps one size through every page and state: the size it needs with every
-    // part shown that a rule may show.
-    const QList<QWidget*> optional{u.zoneGrid,      u.mirdanBox,   u.modRadioGroup,
-                                   u.devRadioGroup, u.confGPRSBox, u.confEtherBox,
-                                   u.setDHCP,       u.gsm2,        u.lan2};
+    // part shown that a rule or a link may show (the write button and the gauge included).
+    const QList<QWidget*> optional{u.zoneGrid,    u.mirdanBox,    u.modRadioGroup, u.devRadioGroup,
+                                   u.confGPRSBox, u.confEtherBox, u.setDHCP,       u.gsm2,
+                                   u.lan2,        wrBtn(),        gauge()};
     QList<bool> hidden;
     for (QWidget* w : optional) {
         hidden << w->isHidden();

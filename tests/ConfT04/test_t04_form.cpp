@@ -38,6 +38,7 @@ private slots:
     void itemWrFromTheChannelPage();
     void commandsTakeWhatIsBeingTyped_data();
     void commandsTakeWhatIsBeingTyped();
+    void partsKeepTheirRoomWithTheWriteButton();
 };
 
 namespace {
@@ -762,6 +763,30 @@ void TestT04Form::commandsTakeWhatIsBeingTyped() {
     for (int k = 0; k < data.size(); ++k)
         got += bytes[(frame + k) * 6 + 3];
     QCOMPARE(got.toHex(' '), data.toHex(' '));
+}
+
+void TestT04Form::partsKeepTheirRoomWithTheWriteButton() {
+    // Once a device has answered, the write button and the gauge take their row on the general
+    // page: the tallest state of the page (the communicator with a gas-alarm system) still has
+    // room for every part, none drawn over another.
+    Rig r;
+    const QSize size = r.form->size();
+    r.choose(r.radio("Device"), 0);
+    r.choose(r.radio("ModRadioGroup"), 2);
+    r.choose(r.radio("DevRadioGroup"), 3);
+    r.form->enableUi();
+    r.form->gauge()->show();
+    QApplication::processEvents();
+    QCOMPARE(r.form->size(), size);
+    const QList<QWidget*> column{r.grid("SysGrid"), r.radio("ModRadioGroup"),
+                                 r.radio("DevRadioGroup"), r.form->wrBtn()};
+    for (int i = 0; i + 1 < column.size(); ++i)
+        QVERIFY2(column[i]->geometry().bottom() < column[i + 1]->geometry().top(),
+                 qPrintable(column[i]->objectName() + QStringLiteral(" over ") +
+                            column[i + 1]->objectName()));
+    const QRect mirdan = r.c<QWidget>("MirdanBox")->geometry();
+    QVERIFY(mirdan.bottom() < r.form->wrBtn()->geometry().top());
+    QVERIFY(mirdan.height() >= r.c<QWidget>("MirdanBox")->minimumSizeHint().height());
 }
 
 QTEST_MAIN(TestT04Form)
