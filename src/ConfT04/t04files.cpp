@@ -25,23 +25,6 @@ const std::vector<FileSignature>& signatures() {
     return s;
 }
 
-QString gsmText(int index) {
-    static const char* const t[] = {
-        "Проверьте первый номера Sim1 GSM-канала!", "Проверьте второй номера Sim1 GSM-канала!",
-        "Проверьте первый номера Sim2 GSM-канала!", "Проверьте второй номера Sim2 GSM-канала!"};
-    return QString::fromUtf8(t[index - 1]);
-}
-
-QString gprsText(int index) {
-    static const char* const t[] = {"Проверьте APN_VPN и VPN IP1 Sim1 GPRS-канала!",
-                                    "Проверьте APN_VPN и VPN IP2 Sim1 GPRS-канала!",
-                                    "Проверьте APN_PBL и PBL IP Sim1 GPRS-канала!",
-                                    "Проверьте APN_VPN и VPN IP1 Sim2 GPRS-канала!",
-                                    "Проверьте APN_VPN и VPN IP2 Sim2 GPRS-канала!",
-                                    "Проверьте APN_PBL и PBL IP Sim2 GPRS-канала!"};
-    return QString::fromUtf8(t[index - 1]);
-}
-
 // Clears the flag however the run that it was set for ends.
 struct ClearOnExit {
     bool& flag;
@@ -129,27 +112,19 @@ void T04Form::wrBtnClick() {
         QString bad;
         Built b = Built::Ok;
         QWidget* sheet = nullptr;
-        QString text;
-        QString caption;
+        const QString text = channelCheckText(kind);
+        const QString caption = channelCheckCaption(kind);
         if (nibble == 1) {
             b = gsmToRec(index);
             sheet = u.sheetGSM;
-            if (index >= 1 && index <= 4)
-                text = gsmText(index);
-            caption = QStringLiteral("Ошибка описания GSM-канала");
             gsmOrGprs = true;
         } else if (nibble == 2) {
             b = gprsToRec(index);
             sheet = u.sheetGPRS;
-            if (index >= 1 && index <= 6)
-                text = gprsText(index);
-            caption = QStringLiteral("Ошибка описания GPRS-канала");
             gsmOrGprs = true;
         } else {
             b = etherToRec(index, &bad);
             sheet = u.sheetEthernet;
-            text = QStringLiteral("Проверьте заполнение обязательных полей Ethernet-канала!");
-            caption = QStringLiteral("Ошибка описания Ethernet-канала");
             ether = true;
         }
         if (b == Built::ConversionError) {

@@ -34,40 +34,16 @@ Prompter::FileDialog fileDialog(const QString& name = QString()) {
 
 QString itemMessage(int code) {
     switch (code & 0x70) {
-    case 0x10: {
-        static const char* const t[] = {
-            "Проверьте первый номера Sim1 GSM-канала!", "Проверьте второй номера Sim1 GSM-канала!",
-            "Проверьте первый номера Sim2 GSM-канала!", "Проверьте второй номера Sim2 GSM-канала!"};
-        return QString::fromUtf8(t[(code & 7) - 1]);
-    }
-    case 0x20: {
-        static const char* const t[] = {"Проверьте APN_VPN и VPN IP1 Sim1 GPRS-канала!",
-                                        "Проверьте APN_VPN и VPN IP2 Sim1 GPRS-канала!",
-                                        "Проверьте APN_PBL и PBL IP Sim1 GPRS-канала!",
-                                        "Проверьте APN_VPN и VPN IP1 Sim2 GPRS-канала!",
-                                        "Проверьте APN_VPN и VPN IP2 Sim2 GPRS-канала!",
-                                        "Проверьте APN_PBL и PBL IP Sim2 GPRS-канала!"};
-        return QString::fromUtf8(t[(code & 7) - 1]);
-    }
+    case 0x10:
+    case 0x20:
     case 0x30:
-        return QStringLiteral("Проверьте заполнение обязательных полей Ethernet-канала!");
+        return channelCheckText(code);
     default: {
         static const char* const t[] = {"Проверьте первый номер речевого канала!",
                                         "Проверьте второй номер речевого канала!",
                                         "Проверьте третий номер речевого канала!"};
         return QString::fromUtf8(t[(code & 7) - 1]);
     }
-    }
-}
-
-QString itemCaption(int code) {
-    switch (code & 0x70) {
-    case 0x20:
-        return QStringLiteral("Ошибка описания GPRS-канала");
-    case 0x30:
-        return QStringLiteral("Ошибка описания Ethernet-канала");
-    default:
-        return QStringLiteral("Ошибка описания GSM-канала");
     }
 }
 
@@ -178,7 +154,7 @@ bool UvForm::runWrite() {
             break;
         }
         if (result == -1) {
-            m_prompter.message(itemMessage(code), itemCaption(code), ErrorFlags);
+            m_prompter.message(itemMessage(code), channelCheckCaption(code), ErrorFlags);
             PageConfig->setCurrentWidget(SheetKS);
             showPage(PageCh, page);
             return false;

@@ -25,6 +25,42 @@ bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 por
                QStringLiteral("Удаленное конфигурирование"), 0x40034) == MsgResult::Yes;
 }
 
+QString channelCheckText(int code) {
+    const int number = code & 7;
+    switch (code & 0x70) {
+    case 0x10: {
+        static const char* const t[] = {
+            "Проверьте первый номера Sim1 GSM-канала!", "Проверьте второй номера Sim1 GSM-канала!",
+            "Проверьте первый номера Sim2 GSM-канала!", "Проверьте второй номера Sim2 GSM-канала!"};
+        return number >= 1 && number <= 4 ? QString::fromUtf8(t[number - 1]) : QString();
+    }
+    case 0x20: {
+        static const char* const t[] = {"Проверьте APN_VPN и VPN IP1 Sim1 GPRS-канала!",
+                                        "Проверьте APN_VPN и VPN IP2 Sim1 GPRS-канала!",
+                                        "Проверьте APN_PBL и PBL IP Sim1 GPRS-канала!",
+                                        "Проверьте APN_VPN и VPN IP1 Sim2 GPRS-канала!",
+                                        "Проверьте APN_VPN и VPN IP2 Sim2 GPRS-канала!",
+                                        "Проверьте APN_PBL и PBL IP Sim2 GPRS-канала!"};
+        return number >= 1 && number <= 6 ? QString::fromUtf8(t[number - 1]) : QString();
+    }
+    case 0x30:
+        return QStringLiteral("Проверьте заполнение обязательных полей Ethernet-канала!");
+    default:
+        return QString();
+    }
+}
+
+QString channelCheckCaption(int code) {
+    switch (code & 0x70) {
+    case 0x20:
+        return QStringLiteral("Ошибка описания GPRS-канала");
+    case 0x30:
+        return QStringLiteral("Ошибка описания Ethernet-канала");
+    default:
+        return QStringLiteral("Ошибка описания GSM-канала");
+    }
+}
+
 bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShellProfile& profile) {
     return claimSingleInstance(lock, prompter, profile.secondStartFlags);
 }

@@ -52,6 +52,13 @@ bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShell
 // Продолжить?". True on Yes.
 bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port);
 
+// The message and caption for a channel of the list whose record the write cannot build, by
+// its list code: the kind in bits 4 to 6 (0x10 GSM, 0x20 GPRS, 0x30 Ethernet), the number in
+// bits 0 to 2. The message is empty for a kind or number that has none; the caption of any
+// kind but GPRS and Ethernet is the GSM channel's.
+QString channelCheckText(int code);
+QString channelCheckCaption(int code);
+
 // A status light: a small round lamp, green when lit.
 class StatusLight : public QLabel {
     Q_OBJECT
