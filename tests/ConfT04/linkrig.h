@@ -1,6 +1,7 @@
 #pragma once
 #include "devframe.h"
 #include "fakecomport.h"
+#include "filebytes.h"
 #include "pumpwait.h"
 #include "scriptedprompter.h"
 #include "t04links.h"
@@ -127,6 +128,4 @@ inline WriteList patternList(int records = 1795) {
     return l;
 }
 
-inline QByteArray hex(const char* h) {
-    return QByteArray::fromHex(h);
-}
+using support::hex;

@@ -3,6 +3,7 @@
 // real widgets, with the hand-made expectations its tests compare against.
 #include "channelrecord.h"
 #include "crc16.h"
+#include "filebytes.h"
 #include "formrig.h"
 #include "scriptedprompter.h"
 #include "uvform.h"
@@ -122,10 +123,7 @@ struct Image {
     }
 };
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using support::writeFile;
 
 // The first address where two files differ, for a readable failure.
 inline QString firstDifference(const QByteArray& got, const QByteArray& want) {

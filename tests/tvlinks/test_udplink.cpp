@@ -2,6 +2,7 @@
 // through real sockets, with the link's periods scaled down.
 #include "crc16.h"
 #include "fakecomport.h"
+#include "filebytes.h"
 #include "tvhost.h"
 #include "udprig.h"
 #include "unipaneldevice.h"
@@ -10,9 +11,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char* h) {
-    return QByteArray::fromHex(h);
-}
+using support::hex;
 
 const QString Lan = QStringLiteral("127.0.0.2");
 

@@ -1,15 +1,14 @@
 // The universal panel of the device emulator: what it answers on the serial line and over
 // UDP, with its faults.
 #include "crc16.h"
+#include "filebytes.h"
 #include "unipaneldevice.h"
 #include <QtTest>
 
 namespace {
 using Out = UniPanelDevice::Out;
 
-QByteArray hex(const char* h) {
-    return QByteArray::fromHex(h);
-}
+using support::hex;
 
 // A configurator frame: CRC low byte first.
 QByteArray pcFrame(quint8 cmd, int word, quint8 data) {

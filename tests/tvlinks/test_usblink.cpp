@@ -2,14 +2,13 @@
 // in, triggers fired by the test.
 #include "crc16.h"
 #include "fakecomport.h"
+#include "filebytes.h"
 #include "tvhost.h"
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char* h) {
-    return QByteArray::fromHex(h);
-}
+using support::hex;
 
 // A read data frame of the panel: CRC high byte first.
 QByteArray panelFrame(int address, quint8 data) {
