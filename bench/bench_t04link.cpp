@@ -13,17 +13,6 @@
 #include <cstdio>
 
 namespace {
-// The link hands every frame over whole: a frame queued ends the turn.
-class BlockTimedPort : public TimedPort {
-public:
-    using TimedPort::TimedPort;
-    bool putBlock(const QByteArray& bytes) override {
-        const bool ok = SerialComPort::putBlock(bytes);
-        stamp();
-        return ok;
-    }
-};
-
 void printShare(const char* what, std::vector<qint64> v) {
     if (v.size() > 3)
         v.erase(v.begin(), v.begin() + 3); // the first frames around the command's own send
@@ -50,7 +39,7 @@ int main(int argc, char** argv) {
     }
     const QString path = pty.path();
     pty.port.reset();
-    auto timed = std::make_unique<BlockTimedPort>(path);
+    auto timed = std::make_unique<FrameTimedPort>(path);
     TimedPort* port = timed.get();
     T04FormLinks links(*r.form, std::move(timed), std::make_unique<UdpPort>());
     r.form->usb2()->trigger();

@@ -16,22 +16,6 @@
 #include <cstdio>
 
 namespace {
-// A frame or a single answer byte queued ends the turn.
-class FrameTimedPort : public TimedPort {
-public:
-    using TimedPort::TimedPort;
-    bool putBlock(const QByteArray& bytes) override {
-        const bool ok = SerialComPort::putBlock(bytes);
-        stamp();
-        return ok;
-    }
-    bool putChar(quint8 c) override {
-        const bool ok = SerialComPort::putChar(c);
-        stamp();
-        return ok;
-    }
-};
-
 void report(const char* what, std::vector<qint64> own) {
     // The first turns include the start command's own send.
     own.erase(own.begin(),

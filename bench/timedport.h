@@ -36,6 +36,22 @@ private:
     }
 };
 
+// A link that answers with a whole frame or a single byte: either one queued ends the turn.
+class FrameTimedPort : public TimedPort {
+public:
+    using TimedPort::TimedPort;
+    bool putBlock(const QByteArray& bytes) override {
+        const bool ok = SerialComPort::putBlock(bytes);
+        stamp();
+        return ok;
+    }
+    bool putChar(quint8 c) override {
+        const bool ok = SerialComPort::putChar(c);
+        stamp();
+        return ok;
+    }
+};
+
 // The value at the fraction p of a sorted, non-empty list.
 inline qint64 percentileOf(const std::vector<qint64>& v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
