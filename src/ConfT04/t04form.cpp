@@ -546,13 +546,6 @@ void T04Form::formShow() {
     m_ui->device->setItemIndex(1);
 }
 
-void T04Form::finishEdits() {
-    for (StringGrid* g : findChildren<StringGrid*>())
-        g->finishEditing();
-    for (SpinEdit* s : findChildren<SpinEdit*>())
-        s->commit();
-}
-
 void T04Form::imageToForm() {
     channelsToForm();
     panelToForm();

@@ -66,9 +66,6 @@ private:
     void buildGeneralPage();
     void buildChannelPage();
     void connectRules();
-    // Takes in what is still being typed, as the end of editing would: the text of an open
-    // cell editor and of a number field that keeps the focus (a menu command takes none).
-    void finishEdits();
 
     // Rules of the form.
     void deviceClick();
