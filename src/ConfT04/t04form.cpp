@@ -526,16 +526,7 @@ void T04Form::formCreate() {
     const QList<QWidget*> optional{u.zoneGrid,    u.mirdanBox,    u.modRadioGroup, u.devRadioGroup,
                                    u.confGPRSBox, u.confEtherBox, u.setDHCP,       u.gsm2,
                                    u.lan2,        wrBtn(),        gauge()};
-    QList<bool> hidden;
-    for (QWidget* w : optional) {
-        hidden << w->isHidden();
-        w->show();
-    }
-    centralWidget()->layout()->activate();
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    for (int i = 0; i < optional.size(); ++i)
-        optional[i]->setHidden(hidden[i]);
-    setFixedSize(size);
+    fixSizeWithShown(optional);
 }
 
 void T04Form::formShow() {

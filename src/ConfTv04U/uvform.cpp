@@ -552,16 +552,7 @@ void UvForm::formCreate() {
     // rule may show.
     const QList<QWidget*> optional{PageCh, ConfGPRSBox, ConfEtherBox, SetDHCP,    GSM1,   GSM2,
                                    Lan1,   Lan2,        EditMac,      EditTestTL, ChList, chkGL};
-    QList<bool> hidden;
-    for (QWidget* w : optional) {
-        hidden << w->isHidden();
-        w->show();
-    }
-    centralWidget()->layout()->activate();
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    for (int i = 0; i < optional.size(); ++i)
-        optional[i]->setHidden(hidden[i]);
-    setFixedSize(size);
+    fixSizeWithShown(optional);
 }
 
 void UvForm::formShow() {

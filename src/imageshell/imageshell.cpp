@@ -237,6 +237,19 @@ void ImageShell::centreOnScreen() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void ImageShell::fixSizeWithShown(const QList<QWidget*>& optional) {
+    QList<bool> hidden;
+    for (QWidget* w : optional) {
+        hidden << w->isHidden();
+        w->show();
+    }
+    centralWidget()->layout()->activate();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint());
+    for (int i = 0; i < optional.size(); ++i)
+        optional[i]->setHidden(hidden[i]);
+    setFixedSize(size);
+}
+
 void ImageShell::closeEvent(QCloseEvent* e) {
     if (m_closing || formCloseQuery()) {
         e->accept();

@@ -113,6 +113,9 @@ public:
 
     // Sized to its contents and put in the middle of the screen.
     void centreOnScreen();
+    // Fixes the window at the size it needs with all these parts shown, so that it keeps one
+    // size whatever a rule or a link shows or hides later; each part keeps its visibility.
+    void fixSizeWithShown(const QList<QWidget*>& optional);
 
 signals:
     // The user confirmed the exit; the window closes right after.
