@@ -71,6 +71,9 @@ public:
     QString confPortText() const override { return m_f.confPortEdit()->text(); }
     void closeMainForm() override { m_f.close(); }
     void makeTopMost() override {
+        // After a confirmed exit the window stays closed: setting the flag would show it again.
+        if (m_f.closing())
+            return;
         m_f.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         m_f.show();
     }

@@ -37,12 +37,32 @@ class TestT04E2e : public QObject {
 private slots:
     void serialWriteAndReadBack();
     void serialCompletionBoxThatPumps();
+    void noPortThenConfirmedExitLeavesTheWindowClosed();
     void udpWriteAndReadBack_data();
     void udpWriteAndReadBack();
 
 private:
     QTemporaryDir m_dir;
 };
+
+// "USB" with no port to open: No to going on offline, then Yes to the exit question. The
+// window closes and is not shown again by the top-most step that follows the question.
+void TestT04E2e::noPortThenConfirmedExitLeavesTheWindowClosed() {
+    Rig r;
+    auto port = std::make_unique<FakeComPort>();
+    port->openResult = false;
+    T04FormLinks links(*r.form, std::move(port), std::make_unique<UdpPort>());
+    r.prompter.answer(MsgResult::No);
+    r.prompter.answer(MsgResult::Yes);
+    r.form->usb2()->trigger();
+    QCOMPARE(r.prompter.boxes.size(), 2);
+    QCOMPARE(r.prompter.boxes.at(0).text,
+             QStringLiteral("Нет доступного Com-порта. Работа в автономном режиме. Продолжить?"));
+    QVERIFY(r.form->closing());
+    QVERIFY(!r.form->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!r.form->isVisible());
+}
 
 void TestT04E2e::serialWriteAndReadBack() {
     Rig r;
