@@ -157,6 +157,9 @@ void UdpLink::remGprsClick() {
     const int port = portFromEdit(RemoteDefaultPort);
     if (!bind(port))
         return;
+    // As for LAN: a serial link left running would enable the form during the wait and its
+    // watchdog would write "Нет связи" over the remote link's status.
+    m_usb.closePort();
     m_ui.disableUi();
     m_ui.setStatusText(QStringLiteral("Соединение с удаленным ППК."));
     m_ui.setGaugeVisible(false);

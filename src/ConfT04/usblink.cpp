@@ -48,7 +48,9 @@ void UsbLink::disarmTriggers() {
 }
 
 void UsbLink::closePort() {
+    // Closing stops the triggers too; the serial device no longer counts as answering.
     m_port.close();
+    m_st.connected = false;
 }
 
 void UsbLink::usb2Click() {

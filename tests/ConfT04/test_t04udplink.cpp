@@ -79,6 +79,7 @@ private slots:
     void readBlockLostIsAskedForAgain();
     void remoteCallIn_data();
     void remoteCallIn();
+    void remoteAfterUsbLeavesNoSerialWatchdog();
 };
 
 void TestT04UdpLink::lanConnectsAndKeepsAlive() {
@@ -474,6 +475,43 @@ void TestT04UdpLink::remoteCallIn() {
     // A call outside the wait changes nothing.
     dev.callIn("Who?");
     QTest::qWait(100);
+    QCOMPARE(n.ui.prompts.boxes.size(), 1);
+}
+
+void TestT04UdpLink::remoteAfterUsbLeavesNoSerialWatchdog() {
+    // The serial link was up when the user picked the remote link, and the serial device
+    // then fell silent: its watchdog must not write "Нет связи" over the remote link's status
+    // nor hide the gauge.
+    const quint16 port = freeUdpPort();
+    Net n(port);
+    QVERIFY2(n.dev->ok(), qPrintable(n.dev->error()));
+    n.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    n.links.usb2Click();
+    n.serial.inject(QByteArray::fromHex("01"));
+    QVERIFY(n.links.state().connected);
+    const int poll = n.links.usb().pollTrigger();
+    const int link = n.links.usb().linkTrigger();
+    n.ui.prompts.clear();
+
+    UdpHarness& dev = n.dev->device();
+    QTimer::singleShot(100, [&] { dev.callIn("Who?"); });
+    n.ui.prompts.answer(MsgResult::Yes);
+    n.links.remGprsClick();
+    QCOMPARE(n.links.state().linkMode, 4);
+    QCOMPARE(n.links.state().udpState, 1);
+    QVERIFY(!n.links.state().connected);
+    const QString remote = QStringLiteral("IP-адрес удаленного ППК 127.0.0.2");
+    QCOMPARE(n.ui.status, remote);
+    QVERIFY(n.ui.gauge);
+
+    QVERIFY(!n.serial.isOpen());
+    for (int i = 0; i < 4; ++i) {
+        n.serial.fire(poll);
+        n.serial.fire(link);
+    }
+    QCOMPARE(n.ui.status, remote);
+    QVERIFY(n.ui.gauge);
+    QVERIFY(!n.links.state().connected);
     QCOMPARE(n.ui.prompts.boxes.size(), 1);
 }
 
