@@ -8,14 +8,13 @@
 #include "prompter.h"
 #include "pumpwait.h"
 #include "tvlink.h"
+#include "tvlinkbytes.h"
 #include "tvlinktiming.h"
 #include <algorithm>
 
+using namespace TvLinkBytes;
+
 namespace {
-constexpr quint8 PanelReady = 0x01;
-constexpr quint8 PanelAck = 0x06;
-constexpr quint8 PanelNak = 0x15;
-constexpr quint8 PanelWriteFail = 0x25;
 constexpr int BlockSize = 134;
 constexpr int BlockData = 128;
 constexpr int WriteBlockBudget = 5;
@@ -23,10 +22,6 @@ constexpr int ReadBlockBudget = 11;
 
 const QByteArray UdpWho = QByteArrayLiteral("Who?");
 const QByteArray UdpArmed = QByteArrayLiteral("ARM");
-
-int percent(int part, int whole) {
-    return whole > 0 ? static_cast<int>(roundHalfEven(part * 100.0 / whole)) : 0;
-}
 
 // The configurator's port from its field: a number from 1 to 65535, else the fallback.
 quint16 portOr(const QString& text, quint16 fallback) {

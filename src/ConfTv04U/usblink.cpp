@@ -5,18 +5,13 @@
 #include "numbers.h"
 #include "prompter.h"
 #include "tvlink.h"
+#include "tvlinkbytes.h"
 #include "tvlinktiming.h"
 
-namespace {
-constexpr quint8 PanelReady = 0x01;
-constexpr quint8 PanelAck = 0x06;
-constexpr quint8 PanelNak = 0x15;
-constexpr quint8 PanelWriteFail = 0x25;
-constexpr quint8 ReadData = 0x52;
+using namespace TvLinkBytes;
 
-int percent(int part, int whole) {
-    return whole > 0 ? static_cast<int>(roundHalfEven(part * 100.0 / whole)) : 0;
-}
+namespace {
+constexpr quint8 ReadData = 0x52;
 } // namespace
 
 void TvLink::arm(int handle, int ticks) {
