@@ -103,6 +103,10 @@ public:
         QByteArray pollFrame;
     };
     const State& state() const { return m_s; }
+    // The UDP socket belongs to a link: LAN or remote in use, or a remote wait for its call.
+    bool udpInUse() const {
+        return m_awaitingCall || m_s.linkKind == KindUdp || m_s.linkKind == KindRemote;
+    }
     int imagePos() const { return m_imagePos; }
     // Trigger handles of the serial port (0 while none exist).
     int linkTrigger() const { return m_linkTrigger; }

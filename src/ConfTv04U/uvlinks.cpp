@@ -19,8 +19,11 @@ void UvLinks::startWrite(const UvWriteList& list) {
 }
 
 void UvLinks::setConfLocalPort(quint16 port) {
-    // Rebinding to the port the socket holds already would drop datagrams under way.
-    if (m_udp.isBound() && m_udp.localPort() == port)
+    // Rebinding to the port the socket holds already would drop datagrams under way. While a
+    // UDP link uses the socket (a read's channels reaching the form tick these boxes too), its
+    // port stays: the panel answers there, and a port that cannot be bound would silence the
+    // link. The next "LAN" or "Удаленная" binds the port then in the field.
+    if (m_link.udpInUse() || (m_udp.isBound() && m_udp.localPort() == port))
         return;
     m_udp.setLocalPort(port);
 }

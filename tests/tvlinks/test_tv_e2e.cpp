@@ -100,6 +100,7 @@ private slots:
     void faults_data();
     void faults();
     void udpLanWriteThenRemoteRead();
+    void udpLinkKeepsItsPortWhenTheFormChangesIt();
 
 private:
     QTemporaryDir m_dir;
@@ -272,6 +273,45 @@ void TestTvE2e::udpLanWriteThenRemoteRead() {
     QVERIFY(!ui->whoLbl()->lit());
     const QByteArray again = ui.save(m_dir.filePath(QStringLiteral("udp2.t04")));
     QCOMPARE(firstDifference(again, file), QString());
+}
+
+void TestTvE2e::udpLinkKeepsItsPortWhenTheFormChangesIt() {
+    // A read of a panel with a remote channel on another port ticks the remote boxes and
+    // changes the port field, as the user can by hand: the live link keeps its port, so the
+    // panel's answers still arrive and a write goes through.
+    const quint16 port = freeUdpPort();
+    const quint16 other = freeUdpPort();
+    QVERIFY(other != port);
+    UdpRig panel(std::make_unique<UniPanelUdp>(), port);
+    QVERIFY2(panel.ok(), qPrintable(panel.error()));
+    FakeComPort com;
+    UdpPort udp;
+    UvRig ui;
+    ui.open();
+    TvLink link(com, udp, *ui.form);
+    UvLinks links(*ui.form, link, com, udp);
+    SerialE2e::fill(ui);
+    ui->ConfPortEdit->setText(QString::number(port));
+    ui.prompter.inputAnswers.push_back(QStringLiteral("127.0.0.2"));
+    ui->lan3()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return link.state().connected; }, 5000));
+    QCOMPARE(udp.localPort(), port);
+
+    ui->ConfPortEdit->setText(QString::number(other));
+    ui->ConfGPRSCheck->setChecked(!ui->ConfGPRSCheck->isChecked());
+    ui->ConfEtherCheck->setChecked(!ui->ConfEtherCheck->isChecked());
+    QCOMPARE(udp.localPort(), port);
+    ui->ConfGPRSCheck->setChecked(false);
+    ui->ConfEtherCheck->setChecked(false);
+    ui->ConfPortEdit->setText(QString::number(port));
+
+    ui.prompter.clear();
+    ui->wrBtn()->click();
+    const QString written = QStringLiteral("Запись конфигурации ППК 1A2B выполнена.");
+    QVERIFY(PtyRig::waitFor(
+        [&] { return !ui.prompter.boxes.isEmpty() && ui.prompter.boxes.last().text == written; },
+        10000));
+    QCOMPARE(udp.localPort(), port);
 }
 
 QTEST_MAIN(TestTvE2e)
