@@ -1,5 +1,6 @@
 #include "usblink.h"
 #include "prompter.h"
+#include "shellprompts.h"
 #include <QCoreApplication>
 
 namespace {
@@ -84,10 +85,7 @@ void UsbLink::usb2Click() {
     }
     m_port.close();
     m_st.linkMode = T04LinkState::NoLink;
-    const MsgResult r = m_ui.prompter().message(
-        QStringLiteral("Нет доступного Com-порта. Работа в автономном режиме. Продолжить?"),
-        QStringLiteral("Оборудование"), 0x40014);
-    if (r != MsgResult::Yes)
+    if (!continueWithoutPort(m_ui.prompter(), 0x40014))
         m_ui.closeMainForm();
     m_ui.setStatusText(QStringLiteral("Автономный"));
     m_ui.makeTopMost();

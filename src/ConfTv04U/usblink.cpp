@@ -4,6 +4,7 @@
 #include "crc16.h"
 #include "numbers.h"
 #include "prompter.h"
+#include "shellprompts.h"
 #include "tvlink.h"
 #include "tvlinkbytes.h"
 #include "tvlinktiming.h"
@@ -38,10 +39,7 @@ void TvLink::usbClick() {
     m_com.setSettings(s);
     if (!m_com.open()) {
         m_s.udpIgnore = true;
-        const MsgResult r = m_host.prompter().message(
-            QStringLiteral("Нет доступного Com-порта. Работа в автономном режиме. Продолжить?"),
-            QStringLiteral("Оборудование"), 0x14);
-        if (r != MsgResult::Yes)
+        if (!continueWithoutPort(m_host.prompter(), 0x14))
             m_host.closeForm();
         m_com.close();
         m_host.setStatus(QStringLiteral("Автономный"));

@@ -1,5 +1,6 @@
 #include "framelink.h"
 #include "numbers.h"
+#include "shellprompts.h"
 #include <algorithm>
 
 FrameLink::FrameLink(const ConfProfile& profile, ComPort& port, Prompter& prompter, LinkUi& ui,
@@ -26,10 +27,7 @@ void FrameLink::openAtCreate() {
     if (!m_offline)
         return;
     m_port.close();
-    const MsgResult r = m_prompter.message(
-        QStringLiteral("Нет доступного Com-порта. Работа в автономном режиме. Продолжить?"),
-        QStringLiteral("Оборудование"), m_profile.offlineQuestionFlags);
-    if (r != MsgResult::Yes)
+    if (!continueWithoutPort(m_prompter, m_profile.offlineQuestionFlags))
         m_ui.requestClose();
     m_ui.setStatusText(m_profile.offlineStatus);
     if (m_profile.offlineTopMost)

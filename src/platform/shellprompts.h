@@ -11,3 +11,7 @@ bool claimSingleInstance(InstanceLock& lock, Prompter& prompter, quint32 flags);
 
 // The exit question; true when the user answered Yes.
 bool confirmExit(Prompter& prompter, quint32 flags);
+
+// The question when no serial port can be opened: "Нет доступного Com-порта. Работа в
+// автономном режиме. Продолжить?"; true when the user answered Yes (work on without a link).
+bool continueWithoutPort(Prompter& prompter, quint32 flags);
