@@ -119,24 +119,12 @@ bool UdpLink::waitConnected(int passes, bool showDone) {
 
 void UdpLink::lan3Click() {
     m_usb.closePort();
-    const std::optional<QString> typed = m_ui.prompter().inputBox(
-        QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"), m_panelIp);
-    if (!typed)
+    // The typed text is offered again next time, also when it was refused.
+    const std::optional<quint32> ip = askPanelAddress(m_ui.prompter(), m_panelIp, m_panelIp);
+    if (!ip)
         return;
-    m_panelIp = *typed;
-    if (typed->isEmpty()) {
-        m_ui.prompter().message(QStringLiteral("Проверьте IP-адрес ППК."), QStringLiteral("Ошибка"),
-                                0x40010);
-        return;
-    }
-    const quint32 ip = TextToIp(*typed);
-    if (ip == 0) {
-        m_ui.prompter().message(QStringLiteral("Недопустимый IP-адрес ППК."),
-                                QStringLiteral("Ошибка"), 0x40010);
-        return;
-    }
     // The address as the check read it: "010.1.1.1" is 10.1.1.1, never an octal text.
-    const QString address = IpToText(ip);
+    const QString address = IpToText(*ip);
     const int port = portFromEdit(DefaultPort);
     if (!bind(port))
         return;

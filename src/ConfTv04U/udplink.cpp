@@ -66,23 +66,12 @@ void TvLink::lanClick() {
         offer = m_host.dhcpIpText();
     if (offer.isEmpty())
         offer = QStringLiteral("192.168.1.249");
-    const std::optional<QString> answer = m_host.prompter().inputBox(
-        QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"), offer);
-    if (!answer)
+    QString typed;
+    const std::optional<quint32> ip = askPanelAddress(m_host.prompter(), offer, typed);
+    if (!ip)
         return;
-    if (answer->isEmpty()) {
-        m_host.prompter().message(QStringLiteral("Проверьте IP-адрес ППК."),
-                                  QStringLiteral("Ошибка"), 0x40010);
-        return;
-    }
-    const quint32 ip = TextToIp(*answer);
-    if (ip == 0) {
-        m_host.prompter().message(QStringLiteral("Недопустимый IP-адрес ППК."),
-                                  QStringLiteral("Ошибка"), 0x40010);
-        return;
-    }
     // The address as a value, never looked up by name.
-    const QString host = IpToText(ip);
+    const QString host = IpToText(*ip);
     const quint16 port = portOr(m_host.confPortText(), 9999);
     if (!bindLocal(port))
         return;

@@ -1,5 +1,6 @@
 #include "imageshell.h"
 #include "instancelock.h"
+#include "ipv4.h"
 #include "pumpwait.h"
 #include "shellprompts.h"
 #include "widgets.h"
@@ -23,6 +24,26 @@ bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 por
                QStringLiteral("IP-адрес удаленного ППК ") + address + QLatin1Char(':') +
                    QString::number(port) + QStringLiteral(". Продолжить?"),
                QStringLiteral("Удаленное конфигурирование"), 0x40034) == MsgResult::Yes;
+}
+
+std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed) {
+    const std::optional<QString> answer = prompter.inputBox(
+        QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"), offer);
+    if (!answer)
+        return std::nullopt;
+    typed = *answer;
+    if (typed.isEmpty()) {
+        prompter.message(QStringLiteral("Проверьте IP-адрес ППК."), QStringLiteral("Ошибка"),
+                         0x40010);
+        return std::nullopt;
+    }
+    const quint32 ip = TextToIp(typed);
+    if (ip == 0) {
+        prompter.message(QStringLiteral("Недопустимый IP-адрес ППК."), QStringLiteral("Ошибка"),
+                         0x40010);
+        return std::nullopt;
+    }
+    return ip;
 }
 
 QString channelCheckText(int code) {

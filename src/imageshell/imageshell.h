@@ -52,6 +52,12 @@ bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShell
 // Продолжить?". True on Yes.
 bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port);
 
+// The panel's address for the LAN link: the input box "Введите IP-адрес ППК" offering offer,
+// then the error message when the text is empty or no IPv4 address. typed gets the text the
+// user confirmed, also a refused one (it may be the offer itself); the address, or nothing on
+// Cancel or a refused text.
+std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed);
+
 // The message and caption for a channel of the list whose record the write cannot build, by
 // its list code: the kind in bits 4 to 6 (0x10 GSM, 0x20 GPRS, 0x30 Ethernet), the number in
 // bits 0 to 2. The message is empty for a kind or number that has none; the caption of any
