@@ -97,6 +97,9 @@ void TvLink::remoteClick() {
     }
     if (!bindLocal(portOr(m_host.confPortText(), 9990)))
         return;
+    // As for LAN: a serial link left running would poll on with the state the remote link
+    // uses (its frame, its budget) and could give that link up.
+    m_com.close();
     m_host.disableUi();
     m_host.enableItems(TvLinkHost::ItemLoad | TvLinkHost::ItemSave | TvLinkHost::ItemDefault, true);
     m_host.showGauge(false);

@@ -248,6 +248,34 @@ private slots:
         QCOMPARE(n.link->state().linkKind, 3);
     }
 
+    void remoteAfterUsbLeavesNoSerialTriggers() {
+        // The serial link was up when the user picked the remote way. Its poll, left running,
+        // would resend on the serial line and spend the UDP link's budget until it gave the
+        // link up under the remote panel.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        n.link->usbClick();
+        n.com.inject(hex("01"));
+        QVERIFY(n.link->state().connected);
+        const int poll = n.link->pollTrigger();
+        n.host.onWait = [&](int) {
+            if (n.host.waits == 2)
+                n.rig->device().callIn(UniPanelDevice::callIn());
+        };
+        n.host.waitMs = 60;
+        n.host.boxes.answer(MsgResult::Yes);
+        n.link->remoteClick();
+        QVERIFY(!n.com.isOpen());
+        QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
+        n.com.sent.clear();
+        for (int i = 0; i < 1200; ++i)
+            n.com.fire(poll);
+        QVERIFY(n.com.sent.isEmpty());
+        QVERIFY(n.link->state().connected);
+        QCOMPARE(n.link->state().linkKind, 3);
+        QCOMPARE(n.link->state().linkMode, 4);
+    }
+
     void remoteWaitRunsOut() {
         Net n(freeUdpPort());
         n.host.confPort.clear();
