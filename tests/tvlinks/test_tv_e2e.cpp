@@ -168,7 +168,10 @@ void TestTvE2e::faults() {
     f.twoFramesItem = fault == 3 ? 50 : 0;
     f.splitFrames = fault == 4;
     f.hangupAfter = fault == 5 ? 300 : 0;
-    SerialE2e e(f, 0.05);
+    // The writes that must complete run at a quarter of the periods: at a twentieth the
+    // header's 2-s watch is 110 ms, which a loaded machine can pass before the panel's answer
+    // is read, and the header sent again lands on the panel as a record.
+    SerialE2e e(f, fault == 0 || fault == 1 ? 0.25 : 0.05);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(2);
     e.fillForm();
     const bool write = fault == 0 || fault == 1 || fault == 5;
