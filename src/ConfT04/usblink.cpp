@@ -237,10 +237,12 @@ void UsbLink::onTriggerAvail(int count) {
         armPoll(40);
         break;
     case ReplyWriteFail:
-        if (transferRuns())
+        if (transferRuns() || m_writeFailBoxOpen)
             break;
+        m_writeFailBoxOpen = true;
         m_ui.prompter().message(QStringLiteral("Отказ оборудования"),
                                 QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
+        m_writeFailBoxOpen = false;
         break;
     default:
         break;

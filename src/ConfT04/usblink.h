@@ -74,5 +74,6 @@ private:
     // Ticks of trigger expiries since the device was last heard during a transfer.
     int m_silentTicks = 0;
     bool m_failureShown = false;
+    bool m_writeFailBoxOpen = false; // a device repeating its failure opens one box
     bool m_pumping = false;
 };

@@ -381,7 +381,16 @@ void TestUsbLink::idleRepliesWrongTypeNakWriteFail() {
     r.port.inject(hex("15"));
     QCOMPARE(r.port.armedTicks(r.link()), 30);
     QVERIFY(r.frames().isEmpty());
+    // More failures while the box is open (its event loop delivers them) open no box more.
+    int depth = 0;
+    r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
+        if (++depth == 1) {
+            r.port.inject(hex("25"));
+            r.port.inject(hex("25"));
+        }
+    };
     r.port.inject(hex("25"));
+    r.ui.prompts.onBox = nullptr;
     QCOMPARE(r.ui.boxes(),
              QStringList{QStringLiteral("Ошибка при записи ППЗУ|Отказ оборудования|40010")});
     // Between the read request and the first data frame a rejection is echoed.
