@@ -236,8 +236,7 @@ void UdpLink::onDatagram(int, const QHostAddress& sender, quint16 senderPort) {
         if (m_armedBoxOpen)
             return;
         m_armedBoxOpen = true;
-        m_ui.prompter().message(QStringLiteral("ППК под охраной. Конфигурирование запрещено."),
-                                QStringLiteral("Конфигурирование ППК"), 0x40030);
+        tellPanelArmed(m_ui.prompter());
         m_armedBoxOpen = false;
         m_ui.enableUi();
         return;

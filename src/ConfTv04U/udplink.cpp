@@ -219,8 +219,7 @@ void TvLink::udpEndTransferArmed() {
         m_timerWaitBlock.setEnabled(false);
     }
     m_armedBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("ППК под охраной. Конфигурирование запрещено."),
-                              QStringLiteral("Конфигурирование ППК"), 0x40030);
+    tellPanelArmed(m_host.prompter());
     m_armedBoxOpen = false;
     m_host.enableUi();
     if (inTransfer) {

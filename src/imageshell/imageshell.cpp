@@ -26,6 +26,11 @@ bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 por
                QStringLiteral("Удаленное конфигурирование"), 0x40034) == MsgResult::Yes;
 }
 
+void tellPanelArmed(Prompter& prompter) {
+    prompter.message(QStringLiteral("ППК под охраной. Конфигурирование запрещено."),
+                     QStringLiteral("Конфигурирование ППК"), 0x40030);
+}
+
 std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed) {
     const std::optional<QString> answer = prompter.inputBox(
         QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"), offer);

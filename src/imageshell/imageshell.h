@@ -52,6 +52,9 @@ bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShell
 // Продолжить?". True on Yes.
 bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port);
 
+// The message of a panel that answers as armed: "ППК под охраной. Конфигурирование запрещено."
+void tellPanelArmed(Prompter& prompter);
+
 // The panel's address for the LAN link: the input box "Введите IP-адрес ППК" offering offer,
 // then the error message when the text is empty or no IPv4 address. typed gets the text the
 // user confirmed, also a refused one (it may be the offer itself); the address, or nothing on
