@@ -14,32 +14,26 @@ quint16 portOr(const QString& text, qint32 fallback) {
     return static_cast<quint16>(decimalOr(text, fallback) & 0xFFFF);
 }
 
-// A strict unsigned 32-bit number: blanks before it and a plus sign allowed, nothing after.
-std::optional<quint32> strictU32(const QString& text) {
-    QStringView s(text);
-    while (!s.isEmpty() && s.front() == QLatin1Char(' '))
-        s = s.mid(1);
-    if (!s.isEmpty() && s.front() == QLatin1Char('+'))
-        s = s.mid(1);
-    if (s.isEmpty())
-        return std::nullopt;
-    quint64 v = 0;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        v = v * 10 + static_cast<quint64>(c.unicode() - '0');
-        if (v > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
-    return static_cast<quint32>(v);
-}
-
 // A strict port: a number (any 32-bit decimal), of which a port keeps the low 16 bits.
 std::optional<quint16> strictPort(const QString& text) {
     const auto v = parseDecimal(text);
     if (!v)
         return std::nullopt;
     return static_cast<quint16>(*v & 0xFFFF);
+}
+
+// Reads an edit with a strict reader into *out. A text that is no number is named in *badText
+// for the conversion error, and the build stops.
+template <class T>
+bool readStrict(std::optional<T> (*read)(const QString&), const QLineEdit* e, QString* badText,
+                T* out) {
+    const auto v = read(e->text());
+    if (!v) {
+        *badText = e->text();
+        return false;
+    }
+    *out = *v;
+    return true;
 }
 
 quint8 spinByte(const SpinEdit* s) {
@@ -197,25 +191,18 @@ T04Form::Built T04Form::etherToRec(int index, QString* badText) {
     r.setKind(static_cast<quint8>(0x30 + index));
     r.setAttempts(spinByte(u.countCallEt));
     r.setVpnProtocol(0);
-    const auto p = strictPort(port->text());
-    if (!p) {
-        *badText = port->text();
+    quint16 number = 0;
+    if (!readStrict(strictPort, port, badText, &number))
         return Built::ConversionError;
-    }
-    r.setPort(*p);
-    const auto local = strictPort(u.editPortLoc->text());
-    if (!local) {
-        *badText = u.editPortLoc->text();
+    r.setPort(number);
+    if (!readStrict(strictPort, u.editPortLoc, badText, &number))
         return Built::ConversionError;
-    }
-    r.setDevicePort(*local);
+    r.setDevicePort(number);
     r.setDhcp(static_cast<quint8>(std::max(0, u.dhcpOnOff->itemIndex())));
-    const auto factory = strictU32(u.editMAC->text());
-    if (!factory) {
-        *badText = u.editMAC->text();
+    quint32 factory = 0;
+    if (!readStrict(parseUnsigned32, u.editMAC, badText, &factory))
         return Built::ConversionError;
-    }
-    r.setFactoryNumber(*factory);
+    r.setFactoryNumber(factory);
     r.setFlags(0);
     ++m_chanCount;
     return Built::Ok;
@@ -246,12 +233,10 @@ T04Form::Built T04Form::remoteEtherToRec(QString* badText) {
     r.setDeviceIp(TextToIp(u.confEtherIPEdit->text()));
     r.setTargetIp(TextToIp(u.remConfIPEdit->text()));
     r.setDhcp(0);
-    const auto factory = strictU32(u.confEtherMAC->text());
-    if (!factory) {
-        *badText = u.confEtherMAC->text();
+    quint32 factory = 0;
+    if (!readStrict(parseUnsigned32, u.confEtherMAC, badText, &factory))
         return Built::ConversionError;
-    }
-    r.setFactoryNumber(*factory);
+    r.setFactoryNumber(factory);
     r.setFlags(0);
     ++m_chanCount;
     return Built::Ok;

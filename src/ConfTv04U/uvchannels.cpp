@@ -54,24 +54,10 @@ void appendItem(QListWidget* list, const QString& text, int code) {
 // The strict decimal number of the factory number field, 0 to 4294967295.
 quint32 UvForm::factoryNumber() const {
     const QString text = EditMac->text();
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    if (i < text.size() && text[i] == QLatin1Char('+'))
-        ++i;
-    quint64 v = 0;
-    const int first = i;
-    for (; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < '0' || u > '9')
-            throw UvWriteStop{conversionErrorText(text)};
-        v = v * 10 + (u - '0');
-        if (v > 0xFFFFFFFFull)
-            throw UvWriteStop{conversionErrorText(text)};
-    }
-    if (i == first)
+    const auto v = parseUnsigned32(text);
+    if (!v)
         throw UvWriteStop{conversionErrorText(text)};
-    return static_cast<quint32>(v);
+    return *v;
 }
 
 void UvForm::gsmCommonToRec(ChannelRecord& rec, int index) {

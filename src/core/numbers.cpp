@@ -56,6 +56,25 @@ std::optional<qint32> parseDecimal(const QString& text) {
     return static_cast<qint32>(v);
 }
 
+std::optional<quint32> parseUnsigned32(const QString& text) {
+    QStringView s(text);
+    while (!s.isEmpty() && s.front() == QLatin1Char(' '))
+        s = s.mid(1);
+    if (!s.isEmpty() && s.front() == QLatin1Char('+'))
+        s = s.mid(1);
+    if (s.isEmpty())
+        return std::nullopt;
+    quint64 v = 0;
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        v = v * 10 + static_cast<quint64>(c.unicode() - '0');
+        if (v > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    return static_cast<quint32>(v);
+}
+
 qint32 decimalOr(const QString& text, qint32 fallback) {
     return parseDecimal(text).value_or(fallback);
 }

@@ -14,6 +14,10 @@ quint32 hexOr(const QString& text, quint32 fallback);
 std::optional<qint32> parseDecimal(const QString& text);
 qint32 decimalOr(const QString& text, qint32 fallback);
 
+// A strictly read unsigned 32-bit decimal (factory numbers): leading blanks and a plus sign
+// allowed, then one or more digits and nothing after; 0 to 4294967295.
+std::optional<quint32> parseUnsigned32(const QString& text);
+
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 qint64 roundHalfEven(double value);
 

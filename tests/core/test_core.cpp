@@ -29,6 +29,8 @@ private slots:
     void hex();
     void decimal_data();
     void decimal();
+    void unsigned32_data();
+    void unsigned32();
     void rounding_data();
     void rounding();
     void cp1251RoundTrip();
@@ -175,6 +177,31 @@ void TestCore::decimal() {
         QCOMPARE(*r, value);
     else
         QCOMPARE(decimalOr(text, 1000), 1000);
+}
+
+void TestCore::unsigned32_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value"); // -1: not a number
+    QTest::newRow("0") << QStringLiteral("0") << qint64(0);
+    QTest::newRow("largest") << QStringLiteral("4294967295") << qint64(4294967295LL);
+    QTest::newRow("one more") << QStringLiteral("4294967296") << qint64(-1);
+    QTest::newRow("blanks and plus") << QStringLiteral("  +17") << qint64(17);
+    QTest::newRow("minus") << QStringLiteral("-1") << qint64(-1);
+    QTest::newRow("plus alone") << QStringLiteral("+") << qint64(-1);
+    QTest::newRow("blanks only") << QStringLiteral("  ") << qint64(-1);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("trailing blank") << QStringLiteral("12 ") << qint64(-1);
+    QTest::newRow("letter") << QStringLiteral("70000x") << qint64(-1);
+    QTest::newRow("many digits") << QStringLiteral("99999999999999999999") << qint64(-1);
+}
+
+void TestCore::unsigned32() {
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    const auto r = parseUnsigned32(text);
+    QCOMPARE(bool(r), value >= 0);
+    if (r)
+        QCOMPARE(qint64(*r), value);
 }
 
 void TestCore::rounding_data() {
