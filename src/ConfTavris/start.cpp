@@ -4,8 +4,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TForm1::TForm1(ProgramStarter& starter, const QString& ownDir, QWidget* parent)
@@ -41,11 +39,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // Centred on the desktop when first shown, once the layout has settled the final size.
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
+        centreOnScreen(*this);
     }
     QWidget::showEvent(event);
 }

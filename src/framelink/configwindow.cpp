@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTime>
 #include <QVBoxLayout>
@@ -196,17 +195,7 @@ void ConfiguratorWindow::showEvent(QShowEvent* e) {
         m_placed = true;
         reserveRoomForHiddenTabs();
         layout()->activate();
-        if (const QScreen* s = screen()) {
-            const QRect avail = s->availableGeometry();
-            const QRect frame = frameGeometry();
-            const QRect inner = geometry();
-            QRect r(QPoint(0, 0),
-                    inner.size().grownBy(
-                        QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                                 frame.right() - inner.right(), frame.bottom() - inner.bottom())));
-            r.moveCenter(avail.center());
-            move(std::max(r.left(), avail.left()), std::max(r.top(), avail.top()));
-        }
+        ::centreOnScreen(*this);
     }
     QMainWindow::showEvent(e);
 }

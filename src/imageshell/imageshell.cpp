@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTime>
@@ -259,8 +258,7 @@ void ImageShell::setHelpText(const QString& text) {
 
 void ImageShell::centreOnScreen() {
     adjustSize();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    ::centreOnScreen(*this);
 }
 
 void ImageShell::fixSizeWithShown(const QList<QWidget*>& optional) {

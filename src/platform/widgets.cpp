@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <algorithm>
 
 // ---- StringGrid ----
@@ -223,6 +224,20 @@ void keepRoomWhenHidden(QWidget* w) {
     QSizePolicy p = w->sizePolicy();
     p.setRetainSizeWhenHidden(true);
     w->setSizePolicy(p);
+}
+
+void centreOnScreen(QWidget& w) {
+    const QScreen* s = w.screen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    const QRect inner = w.geometry();
+    QRect r(QPoint(0, 0), inner.size().grownBy(QMargins(
+                              inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom())));
+    r.moveCenter(avail.center());
+    w.move(std::max(r.left(), avail.left()), std::max(r.top(), avail.top()));
 }
 
 // ---- SpinEdit ----

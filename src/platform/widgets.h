@@ -68,6 +68,10 @@ private:
 // controls around it keep their size and place when it comes and goes.
 void keepRoomWhenHidden(QWidget* w);
 
+// Moves a top-level window to the middle of its screen's free area by its present size, frame
+// included where the frame is known. A window larger than the screen keeps its title bar on it.
+void centreOnScreen(QWidget& w);
+
 // A numeric field with bounds and a step, optionally changed only with its buttons.
 // Typed text may leave the bounds while it is being typed (the caret stays where the user
 // types); when editing ends (Enter, the focus leaving, or commit() before a command reads or
