@@ -47,7 +47,7 @@ class FormLinkUi : public T04LinkUi {
 public:
     explicit FormLinkUi(T04Form& f) : m_f(f) {}
 
-    Prompter& prompter() override { return m_f.prompter(); }
+    BoxQueue& prompter() override { return m_f.prompter(); }
     void disableUi() override { m_f.disableUi(); }
     void enableUi() override { m_f.enableUi(); }
     bool waitTicks(int n) override { return m_f.waitTicks(n); }

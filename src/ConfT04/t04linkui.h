@@ -1,9 +1,9 @@
 #pragma once
+#include "boxqueue.h"
 #include "numbers.h"
 #include <QByteArray>
 #include <QString>
 
-class Prompter;
 class WriteList;
 
 // What the two links of ConfT04 (the serial link over USB and the UDP link) use of the main
@@ -13,7 +13,8 @@ class T04LinkUi {
 public:
     virtual ~T04LinkUi() = default;
 
-    virtual Prompter& prompter() = 0;
+    // Every box goes through the window's one-at-a-time queue.
+    virtual BoxQueue& prompter() = 0;
     virtual void disableUi() = 0;
     virtual void enableUi() = 0;
     // n + 1 passes of 10 ms that keep events running; false when the exit ended it.

@@ -1,4 +1,5 @@
 #pragma once
+#include "boxqueue.h"
 #include "comport.h"
 #include "udpport.h"
 #include "universalimage.h"
@@ -7,8 +8,6 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-
-class Prompter;
 
 // What the links need of the main form and its shell.
 class TvLinkHost {
@@ -24,7 +23,8 @@ public:
     };
     virtual ~TvLinkHost() = default;
 
-    virtual Prompter& prompter() = 0;
+    // Every box goes through the window's one-at-a-time queue.
+    virtual BoxQueue& prompter() = 0;
     virtual void disableUi() = 0;
     virtual void enableUi() = 0;
     virtual void enableItems(int items, bool enabled) = 0;

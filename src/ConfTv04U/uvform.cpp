@@ -132,7 +132,7 @@ ImageShellProfile uvProfile() {
 }
 
 UvForm::UvForm(Prompter& prompter, QWidget* parent)
-    : ImageShell(uvProfile(), prompter, parent), m_prompter(prompter) {
+    : ImageShell(uvProfile(), prompter, parent), m_prompter(ImageShell::prompter()) {
     PageConfig = pageConfig();
     buildGeneralPage();
     buildMessagePage();

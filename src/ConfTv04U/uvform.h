@@ -63,7 +63,7 @@ public:
     UvWriteList& writeList() { return m_writeList; }
 
     // What the links need of the form (TvLinkHost).
-    Prompter& prompter() override { return m_prompter; }
+    BoxQueue& prompter() override { return ImageShell::prompter(); }
     void disableUi() override { ImageShell::disableUi(); }
     void enableUi() override { ImageShell::enableUi(); }
     void enableItems(int items, bool enabled) override;

@@ -104,7 +104,7 @@ void StatusLight::setLit(bool on) {
 }
 
 ImageShell::ImageShell(const ImageShellProfile& profile, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_profile(profile), m_prompter(prompter) {
+    : QMainWindow(parent), m_profile(profile), m_boxes(prompter) {
     setObjectName(QStringLiteral("A_Form"));
     setWindowTitle(profile.caption);
     // Only the system menu: no minimise or maximise box.
@@ -286,11 +286,13 @@ bool ImageShell::formCloseQuery() {
     if (m_askingClose)
         return false;
     m_askingClose = true;
-    const bool yes = confirmExit(m_prompter, m_profile.exitFlags);
+    const bool yes = confirmExit(m_boxes, m_profile.exitFlags);
     m_askingClose = false;
     if (!yes)
         return false;
-    // Closing the ports and freeing the list may fail without stopping the exit.
+    // Closing the ports and freeing the list may fail without stopping the exit. No box that
+    // is still waiting for its turn is shown any more.
+    m_boxes.close();
     emit closingConfirmed();
     onClosing();
     m_closing = true;

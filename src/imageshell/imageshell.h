@@ -23,7 +23,7 @@
 //                fields) before a command reads or sets the form
 //     closingConfirmed  signal of the confirmed exit, before the window closes; the links
 //                close their ports on it
-#include "prompter.h"
+#include "boxqueue.h"
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -87,7 +87,8 @@ public:
     ~ImageShell() override;
 
     const ImageShellProfile& shellProfile() const { return m_profile; }
-    Prompter& prompter() { return m_prompter; }
+    // Every box and dialog of the program: one at a time (BoxQueue).
+    BoxQueue& prompter() { return m_boxes; }
 
     void disableUi();
     void enableUi();
@@ -141,7 +142,7 @@ private:
     bool formCloseQuery();
 
     const ImageShellProfile m_profile;
-    Prompter& m_prompter;
+    BoxQueue m_boxes;
     bool m_closing = false;
     bool m_askingClose = false;
 

@@ -15,6 +15,7 @@
 class FakeLinkUi : public T04LinkUi {
 public:
     ScriptedPrompter prompts;
+    BoxQueue queue{prompts}; // the window's one-box-at-a-time layer over the script
     bool uiEnabled = true;
     bool offlineItems = false;
     bool isClosing = false;
@@ -34,7 +35,7 @@ public:
     QByteArray imageOnForm; // the image as the last imageToForm() found it
     WriteList list;
 
-    Prompter& prompter() override { return prompts; }
+    BoxQueue& prompter() override { return queue; }
     void disableUi() override {
         uiEnabled = false;
         wrBtn = false;

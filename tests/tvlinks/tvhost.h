@@ -16,6 +16,7 @@ public:
     static constexpr int UiItems = ItemLink | ItemWr | ItemRead | ItemSave | ItemLoad | ItemDefault;
 
     ScriptedPrompter boxes;
+    BoxQueue queue{boxes}; // the window's one-box-at-a-time layer over the script
     bool uiEnabled = true;
     int items = UiItems & ~(ItemWr | ItemRead);
     bool wrShown = false;
@@ -43,7 +44,7 @@ public:
     bool itemOn(int item) const { return (items & item) == item; }
     int boxCount(const QString& text) const { return boxes.boxCount(text); }
 
-    Prompter& prompter() override { return boxes; }
+    BoxQueue& prompter() override { return queue; }
     void disableUi() override {
         uiEnabled = false;
         wrShown = false;
