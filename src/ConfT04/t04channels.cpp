@@ -264,6 +264,7 @@ void T04Form::channelsToForm() {
     for (QWidget* sheet : {u.sheetGSM, u.sheetGPRS, u.sheetEthernet, u.remConfSheet})
         setTabShown(sheet, false);
     u.groupProtGSM->setItemIndex(-1);
+    setContactIdBoxes(false); // no protocol chosen, so no Contact ID either
     // The list goes before the SIM choice is reset, so that resetting it asks nothing: the
     // list is being rebuilt from the records anyway.
     u.chListBox->clear();
@@ -298,19 +299,20 @@ void T04Form::channelsToForm() {
     }
     u.confEtherBox->hide();
 
-    // 5. The module from record 1's protocol byte.
+    // 5. The module from record 1's protocol byte. Whatever the form held before gives way:
+    // a module or system left chosen would be written with every record, and its rules
+    // would act on the protocols below. A gas-alarm system (nibble 0xF) is put back by
+    // PanelToForm from the attached system; without one the records carry no module.
     const int nibble = first.protocol() >> 4;
     u.modRadioGroup->setVisible((first.protocol() & 0x80) != 0);
-    if (nibble == 0x8) {
-        u.modRadioGroup->setItemIndex(1);
-        u.devRadioGroup->hide();
-    } else if (nibble >= 0xC && nibble <= 0xE) {
+    if (nibble >= 0xC && nibble <= 0xE) {
         u.modRadioGroup->setItemIndex(2);
         u.devRadioGroup->setItemIndex(nibble - 0xC);
         u.devRadioGroup->show();
-    } else if (nibble == 0) {
-        // No module: a module left chosen from before would be written with every record.
-        u.modRadioGroup->setItemIndex(0);
+    } else {
+        u.modRadioGroup->setItemIndex(nibble == 0x8 ? 1 : 0);
+        u.devRadioGroup->setItemIndex(0);
+        u.devRadioGroup->hide();
     }
 
     // 6. The records in order.

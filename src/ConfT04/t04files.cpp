@@ -291,8 +291,7 @@ void T04Form::loadFile(const QString& path) {
     m_image = img;
     if (device >= 0)
         u.device->setItemIndex(device);
-    channelsToForm();
-    panelToForm();
+    imageToForm();
     m_writeList.clear();
 }
 
@@ -326,6 +325,8 @@ void T04Form::itemDefaultClick() {
     } else {
         codes(11, "7D", "8D");
     }
+    // The attached system goes back to "Таврис", and with it the rules of any other.
+    u.devRadioGroup->setItemIndex(0);
     u.simCount->setItemIndex(0);
     u.gsmBox->setChecked(true);
     u.gprsBox->setChecked(true);

@@ -649,7 +649,9 @@ void T04Form::deviceClick() {
         u.delaySiren->setEnabled(true);
         u.mirdanBox->hide();
         m_image.attachedSystem = T04Image::NoSystem;
+        // The panel has no module and no attached system: the system's rules end with it.
         u.modRadioGroup->setItemIndex(0);
+        u.devRadioGroup->setItemIndex(0);
     }
     u.modRadioGroup->setVisible(dev == 0);
 }
@@ -665,7 +667,13 @@ void T04Form::modRadioGroupClick() {
             u.mirdanBox->show();
     } else {
         u.devRadioGroup->hide();
+        // A system is attached through the ЛН-485 module only: without it the system goes
+        // back to "Таврис", whose handler ends the rules of the one chosen before.
+        u.devRadioGroup->setItemIndex(0);
     }
+    // The module's codes of row 11 are the communicator's; the panel keeps its own.
+    if (u.device->itemIndex() != 0)
+        return;
     u.sysGrid->setCells(1, 11, i != 0 ? QStringLiteral("7D") : QString());
     u.sysGrid->setCells(2, 11, i != 0 ? QStringLiteral("8D") : QString());
 }
@@ -673,10 +681,10 @@ void T04Form::modRadioGroupClick() {
 void T04Form::devRadioGroupClick() {
     Ui& u = *m_ui;
     u.mirdanBox->hide();
-    switch (u.devRadioGroup->itemIndex()) {
+    const int i = u.devRadioGroup->itemIndex();
+    switch (i) {
     case 2:
         u.groupProtGSM->setItemIndex(3);
-        u.groupProtGSM->setEnabled(false);
         break;
     case 3:
         u.zoneGrid->hide();
@@ -687,34 +695,38 @@ void T04Form::devRadioGroupClick() {
         u.zoneGrid->hide();
         m_image.attachedSystem = T04Image::MirdanSC;
         break;
-    case 0:
-    case 1:
-        u.groupProtGSM->setEnabled(true);
-        break;
     default:
         break;
     }
+    // "САПС "Салвер" вер. F" fixes the protocol at Contact ID; every other system frees it.
+    u.groupProtGSM->setEnabled(i != 2);
+}
+
+bool T04Form::gasAlarmInEffect() const {
+    const Ui& u = *m_ui;
+    const int dev = u.devRadioGroup->itemIndex();
+    return u.device->itemIndex() == 0 && u.modRadioGroup->itemIndex() == 2 &&
+           (dev == 3 || dev == 4);
+}
+
+void T04Form::setContactIdBoxes(bool on) {
+    // Both boxes follow the protocol; their own handlers would set the protocol again.
+    const QSignalBlocker blockA(m_ui->cIdA);
+    const QSignalBlocker blockAE(m_ui->cIdAE);
+    m_ui->cIdA->setChecked(on);
+    m_ui->cIdAE->setChecked(on);
 }
 
 void T04Form::groupProtGSMClick() {
     Ui& u = *m_ui;
     const int i = u.groupProtGSM->itemIndex();
-    const int dev = u.devRadioGroup->itemIndex();
-    if (dev == 3 || dev == 4) {
-        if (i >= 1 && i <= 4) {
-            u.groupProtGSM->setItemIndex(0);
-            u.cIdA->setChecked(false);
-            u.cIdAE->setChecked(false);
-        }
-        return;
-    }
     if (i == 0 || i == 5) {
-        u.cIdA->setChecked(false);
-        u.cIdAE->setChecked(false);
-    } else if (i == 3) {
-        u.cIdA->setChecked(true);
-        u.cIdAE->setChecked(true);
-    } else if (i == 1 || i == 2 || i == 4) {
+        setContactIdBoxes(false);
+    } else if (i == 3 && !gasAlarmInEffect()) {
+        setContactIdBoxes(true);
+    } else if (i >= 1 && i <= 4) {
+        // Refused: Contact ID while a gas-alarm system is attached, the other protocols
+        // always. Protocol 0 clears both boxes through this handler.
         u.groupProtGSM->setItemIndex(0);
     }
 }

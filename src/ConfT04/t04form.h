@@ -72,6 +72,11 @@ private:
     void modRadioGroupClick();
     void devRadioGroupClick();
     void groupProtGSMClick();
+    // The communicator with "Модуль ЛН-485" and a gas-alarm system: only then is Contact ID
+    // refused (protocols 1, 2 and 4 always are).
+    bool gasAlarmInEffect() const;
+    // Sets both "Авто ContactId" boxes without running their handlers.
+    void setContactIdBoxes(bool on);
     void cIdAClick();
     void cIdAEClick();
     void simCountClick();

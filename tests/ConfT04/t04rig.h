@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace t04 {
@@ -146,6 +147,24 @@ inline QByteArray fileOf(const QByteArray& records1755, const QByteArray& panel4
 
 inline void put(QByteArray& b, int at, const QByteArray& bytes) {
     b.replace(at, bytes.size(), bytes);
+}
+
+// The data byte of frame k (0 to 1794) of a saved file: record bytes at 0 to 1754, panel byte
+// j at 1755 + j.
+inline quint8 dataOf(const QByteArray& file, int k) {
+    return static_cast<quint8>(file.at(6 + k * 6 + 3));
+}
+
+// The first 6-byte record in which two files differ, as "record n: a != b"; empty when they
+// are the same.
+inline QString firstDifference(const QByteArray& a, const QByteArray& b) {
+    for (int i = 0; i < std::max(a.size(), b.size()); i += 6)
+        if (a.mid(i, 6) != b.mid(i, 6))
+            return QStringLiteral("record %1: %2 != %3")
+                .arg(i / 6)
+                .arg(QString::fromLatin1(a.mid(i, 6).toHex(' ')),
+                     QString::fromLatin1(b.mid(i, 6).toHex(' ')));
+    return QString();
 }
 
 using support::writeTemp;

@@ -134,7 +134,7 @@ void TestT04File::gasAlarmBlocks() {
     r.click(r.box("D3"));
     QByteArray file = r.save(m_dir, QStringLiteral("mirdan.vse"));
     QCOMPARE(file.size(), 10776);
-    auto dataAt = [&file](int record) { return static_cast<quint8>(file[6 + record * 6 + 3]); };
+    auto dataAt = [&file](int k) { return dataOf(file, k); };
     QCOMPARE(dataAt(4), quint8(0x11));   // record 1 Flags: test number + 0x10
     QCOMPARE(dataAt(116), quint8(0xF3)); // Contact ID stays until the protocol is chosen again
     QByteArray block;
@@ -213,12 +213,7 @@ void TestT04File::saveLoadSave() {
     QVERIFY(r.form->writeList().isEmpty());
     const QByteArray second = r.save(m_dir, QStringLiteral("second.vse"));
     QCOMPARE(second.size(), first.size());
-    for (int i = 0; i < first.size(); i += 6)
-        if (first.mid(i, 6) != second.mid(i, 6))
-            QFAIL(qPrintable(QStringLiteral("record %1: %2 != %3")
-                                 .arg(i / 6)
-                                 .arg(QString::fromLatin1(first.mid(i, 6).toHex(' ')),
-                                      QString::fromLatin1(second.mid(i, 6).toHex(' ')))));
+    QCOMPARE(firstDifference(first, second), QString());
     if (variant == 4)
         QCOMPARE(r.listCodes(), QList<int>({0x32, 0x13, 0x22}));
 }
@@ -719,9 +714,9 @@ void TestT04File::attachedSystemFollowsTheModule() {
     r.choose(r.radio("DevRadioGroup"), 3);
     r.choose(r.radio("ModRadioGroup"), 1);
     const QByteArray file = r.save(m_dir, QStringLiteral("kvl.vse"));
-    QCOMPARE(static_cast<quint8>(file[6 + 4 * 6 + 3]), quint8(0x01));
-    QCOMPARE(static_cast<quint8>(file[6 + 116 * 6 + 3]), quint8(0x83));
-    QCOMPARE(static_cast<quint8>(file[6 + 1755 * 6 + 3]), quint8(0xA5)); // the normal block
+    QCOMPARE(dataOf(file, 4), quint8(0x01));
+    QCOMPARE(dataOf(file, 116), quint8(0x83));
+    QCOMPARE(dataOf(file, 1755), quint8(0xA5)); // the normal block
 }
 
 void TestT04File::loadOverAnotherForm_data() {
@@ -750,7 +745,7 @@ void TestT04File::loadOverAnotherForm() {
         }
         first = r.save(m_dir, QFileInfo(path).fileName());
         QCOMPARE(first.size(), 10776);
-        QCOMPARE(static_cast<quint8>(first[6 + (1755 + 2) * 6 + 3]), variant == 0 ? 6 : 4);
+        QCOMPARE(dataOf(first, 1755 + 2), variant == 0 ? 6 : 4);
     }
     Rig r;
     if (variant > 0) {

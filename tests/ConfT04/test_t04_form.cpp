@@ -39,6 +39,12 @@ private slots:
     void commandsTakeWhatIsBeingTyped_data();
     void commandsTakeWhatIsBeingTyped();
     void partsKeepTheirRoomWithTheWriteButton();
+    void systemRulesEndWithTheSystem_data();
+    void systemRulesEndWithTheSystem();
+    void panelAfterTheCommunicator_data();
+    void panelAfterTheCommunicator();
+    void clearedContactIdKeepsTheProtocol_data();
+    void clearedContactIdKeepsTheProtocol();
 };
 
 namespace {
@@ -639,29 +645,56 @@ void TestT04Form::channelsToFormOnCraftedImages() {
 
 void TestT04Form::loadedProtocols_data() {
     QTest::addColumn<int>("protocol"); // record 1's Protocol byte
+    QTest::addColumn<QString>("over"); // what the form held before the read
     QTest::addColumn<int>("index");    // GroupProtGSM afterwards
     QTest::addColumn<bool>("contactId");
     // Protocols 1, 2 and 4 cannot be chosen: a loaded one goes back to 0.
-    QTest::newRow("Ворнек-01") << 0x00 << 0 << false;
-    QTest::newRow("DTMF") << 0x01 << 0 << false;
-    QTest::newRow("Ворнек-02") << 0x02 << 0 << false;
-    QTest::newRow("Contact ID") << 0x03 << 3 << true;
-    QTest::newRow("Ворнек-03") << 0x04 << 0 << false;
-    QTest::newRow("Ворнек-04, КВЛ") << 0x85 << 5 << false;
+    QTest::newRow("Ворнек-01") << 0x00 << "" << 0 << false;
+    QTest::newRow("DTMF") << 0x01 << "" << 0 << false;
+    QTest::newRow("Ворнек-02") << 0x02 << "" << 0 << false;
+    QTest::newRow("Contact ID") << 0x03 << "" << 3 << true;
+    QTest::newRow("Ворнек-03") << 0x04 << "" << 0 << false;
+    QTest::newRow("Ворнек-04, КВЛ") << 0x85 << "" << 5 << false;
+    // The form's earlier choices leave the records' protocol as it is.
+    QTest::newRow("Ворнек-04, КВЛ, over Contact ID") << 0x85 << "Contact ID" << 5 << false;
+    QTest::newRow("Ворнек-01 over Contact ID") << 0x00 << "Contact ID" << 0 << false;
+    QTest::newRow("Contact ID over Мирдан-СЦ") << 0x03 << "Мирдан-СЦ" << 3 << true;
+    QTest::newRow("Contact ID, КВЛ, over Мирдан-С") << 0x83 << "Мирдан-С" << 3 << true;
+    QTest::newRow("Ворнек-04 over Салвер F") << 0x05 << "Салвер F" << 5 << false;
+    QTest::newRow("Contact ID, Салвер F, over Мирдан-С") << 0xE3 << "Мирдан-С" << 3 << true;
+    QTest::newRow("Ворнек-04, Салвер, over Салвер F") << 0xD5 << "Салвер F" << 5 << false;
 }
 
 void TestT04Form::loadedProtocols() {
     QFETCH(int, protocol);
+    QFETCH(QString, over);
     QFETCH(int, index);
     QFETCH(bool, contactId);
     Rig r;
+    if (over == QStringLiteral("Contact ID")) {
+        r.click(r.box("CId_A"));
+    } else if (!over.isEmpty()) {
+        r.choose(r.radio("Device"), 0);
+        r.choose(r.radio("ModRadioGroup"), 2);
+        r.choose(r.radio("DevRadioGroup"), over == QStringLiteral("Салвер F")   ? 2
+                                           : over == QStringLiteral("Мирдан-С") ? 3
+                                                                                : 4);
+    }
+    // A read: the image filled afresh, then put on the form.
+    r.form->image().clearRecords();
+    r.form->image().panel.fill(0);
     r.form->image().record(1).setKind(0x11);
     r.form->image().record(1).setProtocol(static_cast<quint8>(protocol));
     r.form->imageToForm();
     QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), index);
     QCOMPARE(r.box("CId_A")->isChecked(), contactId);
     QCOMPARE(r.box("CId_AE")->isChecked(), contactId);
-    QCOMPARE(r.radio("ModRadioGroup")->itemIndex(), protocol >> 4 == 8 ? 1 : 0);
+    const int nibble = protocol >> 4;
+    const bool ln485 = nibble >= 0xC && nibble <= 0xE;
+    QCOMPARE(r.radio("ModRadioGroup")->itemIndex(), nibble == 8 ? 1 : ln485 ? 2 : 0);
+    QCOMPARE(r.radio("DevRadioGroup")->itemIndex(), ln485 ? nibble - 0xC : 0);
+    QCOMPARE(r.radio("GroupProtGSM")->isEnabled(), nibble != 0xE);
+    QVERIFY(r.c<QGroupBox>("MirdanBox")->isHidden());
 }
 
 void TestT04Form::itemWrFromTheChannelPage() {
@@ -787,6 +820,158 @@ void TestT04Form::partsKeepTheirRoomWithTheWriteButton() {
     const QRect mirdan = r.c<QWidget>("MirdanBox")->geometry();
     QVERIFY(mirdan.bottom() < r.form->wrBtn()->geometry().top());
     QVERIFY(mirdan.height() >= r.c<QWidget>("MirdanBox")->minimumSizeHint().height());
+}
+
+namespace {
+// The communicator with a module and, behind "Модуль ЛН-485", a system.
+void chooseCommunicator(Rig& r, int module, int system = 0) {
+    r.choose(r.radio("Device"), 0);
+    r.choose(r.radio("ModRadioGroup"), module);
+    if (module == 2)
+        r.choose(r.radio("DevRadioGroup"), system);
+}
+} // namespace
+
+void TestT04Form::systemRulesEndWithTheSystem_data() {
+    // A system's rules (Contact ID refused under a gas-alarm system, the protocol fixed at
+    // Contact ID under "Салвер" вер. F) hold only while the communicator has "Модуль ЛН-485"
+    // and that system.
+    QTest::addColumn<int>("system");   // chosen first, behind ЛН-485
+    QTest::addColumn<QString>("then"); // "panel", "module <n>", "system <n>", "factory"
+    QTest::addColumn<int>("systemAfter");
+    QTest::addColumn<bool>("contactIdAllowed");
+    QTest::newRow("Мирдан-С, then the panel") << 3 << "panel" << 0 << true;
+    QTest::newRow("Мирдан-СЦ, then the panel") << 4 << "panel" << 0 << true;
+    QTest::newRow("Салвер F, then the panel") << 2 << "panel" << 0 << true;
+    QTest::newRow("Мирдан-С, then no module") << 3 << "module 0" << 0 << true;
+    QTest::newRow("Мирдан-СЦ, then КВЛ") << 4 << "module 1" << 0 << true;
+    QTest::newRow("Салвер F, then КВЛ") << 2 << "module 1" << 0 << true;
+    QTest::newRow("Мирдан-С, then Таврис") << 3 << "system 0" << 0 << true;
+    QTest::newRow("Салвер F, then Салвер") << 2 << "system 1" << 1 << true;
+    QTest::newRow("Салвер F, then Мирдан-С") << 2 << "system 3" << 3 << false;
+    QTest::newRow("Салвер F, then Мирдан-СЦ") << 2 << "system 4" << 4 << false;
+    QTest::newRow("Мирдан-С, factory settings") << 3 << "factory" << 0 << true;
+    QTest::newRow("Салвер F, factory settings") << 2 << "factory" << 0 << true;
+}
+
+void TestT04Form::systemRulesEndWithTheSystem() {
+    QFETCH(int, system);
+    QFETCH(QString, then);
+    QFETCH(int, systemAfter);
+    QFETCH(bool, contactIdAllowed);
+    Rig r;
+    chooseCommunicator(r, 2, system);
+    QCOMPARE(r.radio("GroupProtGSM")->isEnabled(), system != 2);
+    const int n = then.section(QLatin1Char(' '), 1).toInt();
+    if (then == QStringLiteral("panel"))
+        r.choose(r.radio("Device"), 1);
+    else if (then.startsWith(QStringLiteral("module")))
+        r.choose(r.radio("ModRadioGroup"), n);
+    else if (then.startsWith(QStringLiteral("system")))
+        r.choose(r.radio("DevRadioGroup"), n);
+    else
+        r.form->itemDefault()->trigger();
+    QCOMPARE(r.radio("DevRadioGroup")->itemIndex(), systemAfter);
+    QVERIFY(r.radio("GroupProtGSM")->isEnabled());
+    QCOMPARE(r.c<QGroupBox>("MirdanBox")->isHidden(), systemAfter != 3);
+    // "GSM Ворнек-CId" chosen on the protocol page.
+    r.choose(r.radio("GroupProtGSM"), 0);
+    r.choose(r.radio("GroupProtGSM"), 3);
+    QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), contactIdAllowed ? 3 : 0);
+    QCOMPARE(r.box("CId_A")->isChecked(), contactIdAllowed);
+    QCOMPARE(r.box("CId_AE")->isChecked(), contactIdAllowed);
+    QVERIFY(r.prompter.boxes.isEmpty());
+}
+
+void TestT04Form::panelAfterTheCommunicator_data() {
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("system");
+    QTest::newRow("КВЛ") << 1 << 0;
+    QTest::newRow("ЛН-485 Таврис") << 2 << 0;
+    QTest::newRow("ЛН-485 Салвер F") << 2 << 2;
+    QTest::newRow("ЛН-485 Мирдан-С") << 2 << 3;
+    QTest::newRow("ЛН-485 Мирдан-СЦ") << 2 << 4;
+}
+
+void TestT04Form::panelAfterTheCommunicator() {
+    // Back on the panel after a visit to the communicator with a module: the panel's own
+    // "Системное" codes, no module or system, and Contact ID can be chosen.
+    QFETCH(int, module);
+    QFETCH(int, system);
+    Rig r;
+    fillOneChannel(r);
+    chooseCommunicator(r, module, system);
+    r.choose(r.radio("Device"), 1);
+    StringGrid* g = r.grid("SysGrid");
+    QCOMPARE(g->cells(0, 11), QStringLiteral("Системное"));
+    QCOMPARE(g->cells(1, 11), QStringLiteral("7A"));
+    QCOMPARE(g->cells(2, 11), QStringLiteral("8A"));
+    QCOMPARE(r.radio("ModRadioGroup")->itemIndex(), 0);
+    QCOMPARE(r.radio("DevRadioGroup")->itemIndex(), 0);
+    QVERIFY(r.grid("ZoneGrid")->isVisible());
+    QVERIFY(r.c<QGroupBox>("MirdanBox")->isHidden());
+    r.choose(r.radio("GroupProtGSM"), 0);
+    r.choose(r.radio("GroupProtGSM"), 3);
+    QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), 3);
+    QVERIFY(r.box("CId_A")->isChecked() && r.box("CId_AE")->isChecked());
+    QTemporaryDir dir;
+    const QByteArray file = r.save(dir);
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    QCOMPARE(file.size(), 10776);
+    // Record 1: no test number, no system (byte 4); no module, Contact ID (byte 116).
+    QCOMPARE(dataOf(file, 4), quint8(0x00));
+    QCOMPARE(dataOf(file, 116), quint8(0x03));
+    // The panel block: sounder mode 5, "Системное" 7A and 8A in bytes 24 and 34.
+    QCOMPARE(dataOf(file, 1755 + 2), quint8(0x05));
+    QCOMPARE(dataOf(file, 1755 + 24), quint8(0x7A));
+    QCOMPARE(dataOf(file, 1755 + 34), quint8(0x8A));
+}
+
+void TestT04Form::clearedContactIdKeepsTheProtocol_data() {
+    // Contact ID is on, then another protocol is chosen: the program clears both "Авто
+    // ContactId" boxes, and that leaves the chosen protocol as it is.
+    QTest::addColumn<QString>("device"); // "panel", "КВЛ", "Мирдан-С" (chosen after Contact ID)
+    QTest::addColumn<QString>("contactIdBy");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("byte116"); // record 1's Protocol byte as saved
+    QTest::newRow("panel, CId_A, then Ворнек-04") << "panel"
+                                                  << "CId_A" << 5 << 0x05;
+    QTest::newRow("panel, Ворнек-CId, then Ворнек-04") << "panel"
+                                                       << "protocol" << 5 << 0x05;
+    QTest::newRow("КВЛ, CId_AE, then Ворнек-04") << "КВЛ"
+                                                 << "CId_AE" << 5 << 0x85;
+    QTest::newRow("КВЛ, CId_A, then Ворнек-01") << "КВЛ"
+                                                << "CId_A" << 0 << 0x80;
+    QTest::newRow("Мирдан-С, Contact ID from before, then Ворнек-04") << "Мирдан-С"
+                                                                      << "CId_A" << 5 << 0xF5;
+}
+
+void TestT04Form::clearedContactIdKeepsTheProtocol() {
+    QFETCH(QString, device);
+    QFETCH(QString, contactIdBy);
+    QFETCH(int, protocol);
+    QFETCH(int, byte116);
+    Rig r;
+    fillOneChannel(r);
+    if (device == QStringLiteral("КВЛ"))
+        chooseCommunicator(r, 1);
+    else if (device == QStringLiteral("Мирдан-С"))
+        chooseCommunicator(r, 2, 0);
+    if (contactIdBy == QStringLiteral("protocol"))
+        r.choose(r.radio("GroupProtGSM"), 3);
+    else
+        r.click(r.box(qPrintable(contactIdBy)));
+    QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), 3);
+    if (device == QStringLiteral("Мирдан-С"))
+        r.choose(r.radio("DevRadioGroup"), 3);
+    r.choose(r.radio("GroupProtGSM"), protocol);
+    QCOMPARE(r.radio("GroupProtGSM")->itemIndex(), protocol);
+    QVERIFY(!r.box("CId_A")->isChecked());
+    QVERIFY(!r.box("CId_AE")->isChecked());
+    QTemporaryDir dir;
+    const QByteArray file = r.save(dir);
+    QCOMPARE(r.prompter.boxes.size(), 0);
+    QCOMPARE(dataOf(file, 116), quint8(byte116));
 }
 
 QTEST_MAIN(TestT04Form)
