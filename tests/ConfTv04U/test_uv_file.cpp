@@ -242,9 +242,10 @@ void TestUvFile::loadGivesTheSameImage() {
     const Image m = channelImage();
     const QString path = m_dir.filePath(QStringLiteral("in.t04"));
     QVERIFY(writeFile(path, m.file()));
-    // Outside voice mode the message grids keep what the form holds.
-    m_rig->form->AlarmMesGrid->setCells(1, 5, LongText);
+    // Outside voice mode too the message grids show the file's texts, not what they held.
+    m_rig->form->AlarmMesGrid->setCells(1, 5, QStringLiteral("Текст до загрузки"));
     m_rig->load(path);
+    QCOMPARE(m_rig->form->AlarmMesGrid->cells(1, 5), LongText.left(29));
     QVERIFY(m_rig->prompter.boxes.isEmpty());
     UvForm* f = m_rig->form.get();
     for (int a = 1; a <= 3950; ++a)
@@ -291,8 +292,11 @@ void TestUvFile::voiceMode() {
     m_rig->prompter.answer(MsgResult::Yes); // the unblocking number question of the save
     const QString path = m_dir.filePath(QStringLiteral("voice.t04"));
     QVERIFY(writeFile(path, in.file()));
+    // Voice records carry no factory number: the field keeps the one typed before.
+    m_rig->form->EditMac->setText(QStringLiteral("1"));
     m_rig->load(path);
     UvForm* f = m_rig->form.get();
+    QCOMPARE(f->EditMac->text(), QStringLiteral("1"));
     QVERIFY(f->VoiceBox->isChecked());
     QVERIFY(m_rig->tabShown(f->PageConfig, f->MesSheet));
     QCOMPARE(m_rig->listCodes(), (QList<int>{0x41, 0x42}));
