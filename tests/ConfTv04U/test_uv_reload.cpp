@@ -43,24 +43,16 @@ void panelPart(Image& m, quint16 account, quint16 testUnits) {
         m.word(Image::at(n, 2), account);
         m.word(Image::at(n, 6), testUnits);
     }
-    m.slot(3636, QStringLiteral("Без охр., без тревог"));
-    m.slot(3696, QStringLiteral("Охр., тревога"));
-    m.slot(3756, QStringLiteral("Охр., без тревог"));
-    m.slot(3816, QStringLiteral("Без охр., тревога"));
-    m.slot(2776, QStringLiteral("Без охр., тревога"));
+    m.statusTexts();
     m.set(3876, 5);
     m.set(3877, 20);
     m.set(3878, 0xA5);
     m.word(3879, testUnits);
     m.set(3881, 0x99);
     const quint8 modes[] = {5, 7, 1, 3};
-    for (int z = 1; z <= 4; ++z) {
+    for (int z = 1; z <= 4; ++z)
         m.set(3880 + 2 * z, modes[z - 1]);
-        m.set(3881 + 2 * z, 100);
-        m.set(3889 + z, quint8(0x10 + z));
-        m.set(3893 + z, quint8(0x30 + z));
-        m.set(3897 + z, quint8(0x20 + z));
-    }
+    m.zoneConstants();
     // Codes of rows 1 to 9 and 11; row 10 (the sounder) without codes.
     for (int r = 1; r <= 11; ++r)
         if (r != 10) {
@@ -119,6 +111,14 @@ Image sounderOffImage() {
     m.set(3911, 0x7D);
     m.set(3922, 0x8D);
     return m;
+}
+
+// The remote channel over Ethernet ticked, with its local address, gateway and configurator.
+void setRemoteEther(UvForm* f, const char* local, const char* gateway, const char* configurator) {
+    f->ConfEtherCheck->setChecked(true);
+    f->ConfEtherIPEdit->setText(QString::fromLatin1(local));
+    f->ConfEtherSlEdit->setText(QString::fromLatin1(gateway));
+    f->RemConfIPEdit->setText(QString::fromLatin1(configurator));
 }
 
 } // namespace
@@ -246,10 +246,7 @@ void TestUvReload::initTestCase() {
         f->CountCallEt->setValue(4);
         f->EtherProt->setItemIndex(0);
         f->ConfGPRSCheck->setChecked(false);
-        f->ConfEtherCheck->setChecked(true);
-        f->ConfEtherIPEdit->setText(QStringLiteral("192.168.1.51"));
-        f->ConfEtherSlEdit->setText(QStringLiteral("192.168.1.1"));
-        f->RemConfIPEdit->setText(QStringLiteral("192.168.1.200"));
+        setRemoteEther(f, "192.168.1.51", "192.168.1.1", "192.168.1.200");
         f->ConfPortEdit->setText(QStringLiteral("9000"));
         f->EditTestTL->setValue(600);
     });
@@ -276,10 +273,7 @@ void TestUvReload::initTestCase() {
         f->DHCP_IP->setText(QStringLiteral("3.0.0.10"));
         f->Shl_IP->setText(QStringLiteral("3.0.0.254"));
         f->EtherProt->setItemIndex(1);
-        f->ConfEtherCheck->setChecked(true);
-        f->ConfEtherIPEdit->setText(QStringLiteral("3.0.0.11"));
-        f->ConfEtherSlEdit->setText(QStringLiteral("3.0.0.254"));
-        f->RemConfIPEdit->setText(QStringLiteral("3.0.0.100"));
+        setRemoteEther(f, "3.0.0.11", "3.0.0.254", "3.0.0.100");
     });
     saved(QStringLiteral("remote channels without an Ethernet channel"), [](UvForm* f, UvRig& r) {
         f->EditAccount->setText(QStringLiteral("0D0D"));
@@ -290,10 +284,7 @@ void TestUvReload::initTestCase() {
         f->ConfPortEdit->setText(QStringLiteral("8991"));
         f->ConfAPNEdit->setText(QStringLiteral("remote.apn"));
         f->ConfIPEdit->setText(QStringLiteral("10.9.9.50"));
-        f->ConfEtherCheck->setChecked(true);
-        f->ConfEtherIPEdit->setText(QStringLiteral("10.9.9.2"));
-        f->ConfEtherSlEdit->setText(QStringLiteral("10.9.9.1"));
-        f->RemConfIPEdit->setText(QStringLiteral("10.9.9.100"));
+        setRemoteEther(f, "10.9.9.2", "10.9.9.1", "10.9.9.100");
     });
     saved(QStringLiteral("texts with every letter"), [](UvForm* f, UvRig& r) {
         f->EditAccount->setText(QStringLiteral("1ABC"));
