@@ -528,6 +528,8 @@ void TestUvRules::zoneGridKeys() {
     clickCell(f->GrnOnGrid, 3, 1);
     QCOMPARE(f->relayOnByte(1), quint8(0x42));
     f->PageConfig->setCurrentWidget(f->SheetZone);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
     z->setFocus();
     if (start != QPoint(0, 0))
         z->setCurrentCell(start.y(), start.x());
