@@ -49,6 +49,21 @@ void appendItem(QListWidget* list, const QString& text, int code) {
     item->setData(Qt::UserRole, code);
 }
 
+// The kinds whose records carry the factory number: GSM, GPRS, Ethernet and both remote
+// channels. A voice record has none, nor has a record that is not shown (0x80 and up).
+bool carriesFactoryNumber(quint8 kind) {
+    switch (kind >> 4) {
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // The strict decimal number of the factory number field, 0 to 4294967295.
@@ -312,7 +327,15 @@ void UvForm::channelsToForm() {
         const ChannelRecord first = m_image.record(1);
         EditAccount->setText(
             QStringLiteral("%1").arg(first.account(), 4, 16, QLatin1Char('0')).toUpper());
-        EditMac->setText(QString::number(first.factoryNumber()));
+        // The factory number of the first record that carries one (record 1 may be a voice
+        // channel, whose bytes there are no number); without any, the field keeps its text.
+        for (int n = 1; n <= Uv::RecordCount; ++n) {
+            const ChannelRecord rec = m_image.record(n);
+            if (carriesFactoryNumber(rec.kind())) {
+                EditMac->setText(QString::number(rec.factoryNumber()));
+                break;
+            }
+        }
         setGroupFrom(GroupProtGSM, int(first.protocol()) - 4);
 
         PblPortEdit->clear();
@@ -322,6 +345,7 @@ void UvForm::channelsToForm() {
         // Record 15 is the control record and at most twelve channels fit the list: each kind
         // code becomes one item, the first record of it in record order.
         QSet<int> listed;
+        bool ethernetSeen = false;
         auto mayList = [&listed, this](int code) {
             return !listed.contains(code) && ChListBox->count() < 12;
         };
@@ -367,6 +391,10 @@ void UvForm::channelsToForm() {
                 DHCP_IP->setText(IpToText(rec.deviceIp()));
                 Shl_IP->setText(IpToText(rec.gatewayIp()));
                 setGroupFrom(DHCP_OnOff, rec.dhcp());
+                // Every Ethernet record is written with the one protocol choice.
+                if (!ethernetSeen)
+                    setGroupFrom(EtherProt, rec.vpnProtocol());
+                ethernetSeen = true;
                 if ((index == 1 || index == 2) && mayList(code)) {
                     (index == 1 ? EditIP1_PCN : EditIP2_PCN)->setText(IpToText(rec.targetIp()));
                     (index == 1 ? EditPort1_PCN : EditPort2_PCN)
@@ -396,6 +424,9 @@ void UvForm::channelsToForm() {
                 ConfAPNEdit->setText(fieldText(rec.apn()));
                 ConfIPEdit->setText(IpToText(rec.targetIp()));
                 ConfPortEdit->setText(QString::number(rec.port()));
+                // The remote channels are written with the local port too, also without an
+                // Ethernet channel that would bring it.
+                EditPort_Loc->setText(QString::number(rec.devicePort()));
                 break;
             case 7:
                 setTabShown(PageCh, RemConfSheet, true);
@@ -406,6 +437,7 @@ void UvForm::channelsToForm() {
                 ConfPortEdit->setText(QString::number(rec.port()));
                 ConfEtherSlEdit->setText(IpToText(rec.gatewayIp()));
                 EditMac->setText(QString::number(rec.factoryNumber()));
+                EditPort_Loc->setText(QString::number(rec.devicePort()));
                 break;
             default:
                 break;
@@ -419,12 +451,13 @@ void UvForm::channelsToForm() {
         PhCntrlEdit->setText(fieldText(control.phone()));
 
         PageCh->show();
-        if (VoiceBox->isChecked()) {
-            for (int r = 1; r <= 10; ++r)
-                AlarmMesGrid->setCells(1, r, m_image.slotText(Uv::alarmSlot(r)));
-            for (int r = 1; r <= 7; ++r)
-                SysMesGrid->setCells(1, r, m_image.slotText(Uv::systemSlot(r)));
-        } else {
+        // The message texts are written in every mode, so they come back in every mode: the
+        // grids show the texts of the image, not of an earlier one.
+        for (int r = 1; r <= 10; ++r)
+            AlarmMesGrid->setCells(1, r, m_image.slotText(Uv::alarmSlot(r)));
+        for (int r = 1; r <= 7; ++r)
+            SysMesGrid->setCells(1, r, m_image.slotText(Uv::systemSlot(r)));
+        if (!VoiceBox->isChecked()) {
             setTabShown(PageCh, RemConfSheet, true);
             ConfEtherBox->setVisible(ConfEtherCheck->isChecked());
             ConfGPRSBox->setVisible(ConfGPRSCheck->isChecked());

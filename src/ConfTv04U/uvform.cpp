@@ -176,6 +176,8 @@ void UvForm::buildGeneralPage() {
 
     ZoneGrid = new StringGrid(4, 5, SheetZone);
     ZoneGrid->setObjectName(QStringLiteral("ZoneGrid"));
+    // Its cells toggle when selected: the arrows only move over them, typed keys toggle.
+    ZoneGrid->setKeysToggle(true);
     ZoneGrid->setColumnWidths({60, 44, 64, 96});
     ZoneGrid->fitToContents();
     lay->addWidget(ZoneGrid, 1, 0);

@@ -144,11 +144,12 @@ void UvForm::panelToForm() {
     RstSensorEdit->setValue(m_image.byte(Uv::RstSensor));
     WaitNextEdit->setValue(m_image.byte(Uv::WaitNext));
 
+    // Every code cell from the image, a code 0 as an empty cell: the sounder choice above may
+    // have put its own codes into row 10 on the way.
+    auto codeText = [](quint8 code) { return code ? hex2(code) : QString(); };
     for (int r = 1; r <= Uv::SystemRows; ++r) {
-        if (const quint8 fault = m_image.byte(Uv::sysFault(r)))
-            SysGrid->setCells(1, r, hex2(fault));
-        if (const quint8 restore = m_image.byte(Uv::sysRestore(r)))
-            SysGrid->setCells(2, r, hex2(restore));
+        SysGrid->setCells(1, r, codeText(m_image.byte(Uv::sysFault(r))));
+        SysGrid->setCells(2, r, codeText(m_image.byte(Uv::sysRestore(r))));
     }
 
     for (int z = 1; z <= 4; ++z) {

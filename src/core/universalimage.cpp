@@ -83,9 +83,14 @@ void UniversalImage::zeroTextArea() {
 QString UniversalImage::slotText(int slotAddr) const {
     QByteArray chars;
     for (int u = 0; u < Uv::SlotUnits; ++u) {
-        const quint16 unit = word(slotAddr + 2 * u);
-        if (unit != 0)
-            chars.append(static_cast<char>(Ucs2ToChar(unit)));
+        // The text ends at its first 0 unit, and also at a unit that stands for no character
+        // (0x0100, 0x0450, ...: the code page byte would be 0). Read on, such a unit would
+        // put a NUL into the text, which the next write stores as a 0 unit and the next read
+        // then passes over, shifting the rest of the text.
+        const quint8 c = Ucs2ToChar(word(slotAddr + 2 * u));
+        if (c == 0)
+            break;
+        chars.append(static_cast<char>(c));
     }
     return fromCp1251(chars);
 }

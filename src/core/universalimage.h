@@ -132,7 +132,8 @@ public:
     void zeroRecords();
     void zeroTextArea();
 
-    // The text of a slot: the code units that are not 0, at most 30, through Ucs2ToChar.
+    // The text of a slot: its code units through Ucs2ToChar, at most 30, up to the first unit
+    // that gives 0 (the unit 0, or one that stands for no character).
     QString slotText(int slotAddr) const;
     // Writes the first 29 characters of the text into the slot (code page 1251 bytes through
     // CharToUcs2) and zeroes the rest of it. A character without a code page 1251 code is

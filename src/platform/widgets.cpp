@@ -208,6 +208,13 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
         row = rowCount() - 1;
         break;
     default:
+        if (m_keysToggle && !e->text().isEmpty() && e->key() != Qt::Key_Tab &&
+            e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Delete) {
+            emit selectCell(col, row);
+            setCurrentCell(row, col);
+            e->accept();
+            return;
+        }
         QTableWidget::keyPressEvent(e);
         return;
     }
@@ -215,7 +222,8 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    emit selectCell(col, row);
+    if (!m_keysToggle)
+        emit selectCell(col, row);
     setCurrentCell(row, col);
     e->accept();
 }

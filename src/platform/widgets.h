@@ -13,10 +13,11 @@ class QGridLayout;
 // A string grid addressed as cells(column, row), with fixed first rows and columns drawn as
 // headers. selectCell fires for every press of the left mouse button on a non-fixed cell
 // (also the current one, so a second click toggles again) and for keyboard moves onto a cell
-// (arrows, Home, End, Page Up, Page Down); the other mouse buttons do nothing. Tab leaves the
-// grid, also from an open cell editor, whose text is stored into its cell first. mouseMoveCell
-// reports the cell under the mouse (-1, -1 outside the cells). Keyboard moves start from the
-// first selectable cell until the cursor has been put on one.
+// (arrows, Home, End, Page Up, Page Down; see setKeysToggle for the grids whose cells toggle);
+// the other mouse buttons do nothing. Tab leaves the grid, also from an open cell editor,
+// whose text is stored into its cell first. mouseMoveCell reports the cell under the mouse
+// (-1, -1 outside the cells). Keyboard moves start from the first selectable cell until the
+// cursor has been put on one.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,12 @@ public:
 
     QString cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
+
+    // For a grid whose cells toggle when selected: keyboard moves only put the cursor on a
+    // cell, and a key that types a character (Enter, Backspace, Escape and Ctrl combinations
+    // included; not Tab, Backtab or Delete) selects the cursor's cell, as a click on it does.
+    // Off by default: the moves select the cells they reach.
+    void setKeysToggle(bool on) { m_keysToggle = on; }
 
     // Stores the text of every open cell editor into its cell and closes the editor, as Enter
     // does; commands that read or set the cells run this first.
@@ -62,6 +69,7 @@ private:
     int m_fixedCols = 1;
     int m_fixedRows = 1;
     bool m_editable = false;
+    bool m_keysToggle = false;
 };
 
 // A control hidden by the form's rules keeps its room in the layout, so the window and the

@@ -169,11 +169,7 @@ Image TestUvFile::channelImage() const {
     m.slot(sys[4], QStringLiteral("Попытка подбора пароля"));
     m.slot(sys[5], QStringLiteral("Восст. аккумулятора"));
     m.slot(sys[6], QStringLiteral("Восст. сети 220 В"));
-    m.slot(3636, QStringLiteral("Без охр., без тревог"));
-    m.slot(3696, QStringLiteral("Охр., тревога"));
-    m.slot(3756, QStringLiteral("Охр., без тревог"));
-    m.slot(3816, QStringLiteral("Без охр., тревога"));
-    m.slot(2776, QStringLiteral("Без охр., тревога"));
+    m.statusTexts();
     m.text(3196, "0501111111");
     m.text(3206, "0502222222");
 
@@ -184,13 +180,9 @@ Image TestUvFile::channelImage() const {
     m.word(3879, 17280);
     m.set(3881, 0x99);
     const quint8 modes[] = {7, 3, 7, 7};
-    for (int z = 1; z <= 4; ++z) {
+    for (int z = 1; z <= 4; ++z)
         m.set(3880 + 2 * z, modes[z - 1]);
-        m.set(3881 + 2 * z, 100);
-        m.set(3889 + z, quint8(0x10 + z));
-        m.set(3893 + z, quint8(0x30 + z));
-        m.set(3897 + z, quint8(0x20 + z));
-    }
+    m.zoneConstants();
     const quint8 faults[] = {0x71, 0x72, 0x7E, 0x7F, 0x73, 0, 0, 0x76, 0x78, 0x7D, 0x7C};
     const quint8 restores[] = {0x81, 0x82, 0x8E, 0x8F, 0x83, 0, 0, 0x86, 0x88, 0x8D, 0x8C};
     for (int r = 1; r <= 11; ++r) {
@@ -242,9 +234,10 @@ void TestUvFile::loadGivesTheSameImage() {
     const Image m = channelImage();
     const QString path = m_dir.filePath(QStringLiteral("in.t04"));
     QVERIFY(writeFile(path, m.file()));
-    // Outside voice mode the message grids keep what the form holds.
-    m_rig->form->AlarmMesGrid->setCells(1, 5, LongText);
+    // Outside voice mode too the message grids show the file's texts, not what they held.
+    m_rig->form->AlarmMesGrid->setCells(1, 5, QStringLiteral("Текст до загрузки"));
     m_rig->load(path);
+    QCOMPARE(m_rig->form->AlarmMesGrid->cells(1, 5), LongText.left(29));
     QVERIFY(m_rig->prompter.boxes.isEmpty());
     UvForm* f = m_rig->form.get();
     for (int a = 1; a <= 3950; ++a)
@@ -291,8 +284,11 @@ void TestUvFile::voiceMode() {
     m_rig->prompter.answer(MsgResult::Yes); // the unblocking number question of the save
     const QString path = m_dir.filePath(QStringLiteral("voice.t04"));
     QVERIFY(writeFile(path, in.file()));
+    // Voice records carry no factory number: the field keeps the one typed before.
+    m_rig->form->EditMac->setText(QStringLiteral("1"));
     m_rig->load(path);
     UvForm* f = m_rig->form.get();
+    QCOMPARE(f->EditMac->text(), QStringLiteral("1"));
     QVERIFY(f->VoiceBox->isChecked());
     QVERIFY(m_rig->tabShown(f->PageConfig, f->MesSheet));
     QCOMPARE(m_rig->listCodes(), (QList<int>{0x41, 0x42}));
@@ -308,17 +304,8 @@ void TestUvFile::voiceMode() {
         want.set(a, 0);
     // In voice mode the grids show the file's texts (empty where its slots are 0); the status
     // texts are the program's own.
-    want.slot(3636, QStringLiteral("Без охр., без тревог"));
-    want.slot(3696, QStringLiteral("Охр., тревога"));
-    want.slot(3756, QStringLiteral("Охр., без тревог"));
-    want.slot(3816, QStringLiteral("Без охр., тревога"));
-    want.slot(2776, QStringLiteral("Без охр., тревога"));
-    for (int z = 1; z <= 4; ++z) {
-        want.set(3881 + 2 * z, 100);
-        want.set(3889 + z, quint8(0x10 + z));
-        want.set(3893 + z, quint8(0x30 + z));
-        want.set(3897 + z, quint8(0x20 + z));
-    }
+    want.statusTexts();
+    want.zoneConstants();
     const QByteArray got = m_rig->save(m_dir.filePath(QStringLiteral("voice2.t04")));
     QCOMPARE(m_rig->prompter.boxes.size(), 1);
     QCOMPARE(m_rig->prompter.boxes[0].caption, QStringLiteral("Блокирование/Разблокирование"));

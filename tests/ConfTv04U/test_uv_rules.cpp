@@ -41,6 +41,8 @@ private slots:
     void gprsFieldsFollowTheirApn();
     void attemptsAndTestPeriodHint();
     void zoneGrid();
+    void zoneGridKeys_data();
+    void zoneGridKeys();
     void relayGrid();
     void relayValues_data();
     void relayValues();
@@ -475,6 +477,79 @@ void TestUvRules::zoneGrid() {
     QCOMPARE(f->zoneModeByte(2), quint8(3));
     clickCell(z, 3, 2);
     QCOMPARE(f->zoneModeByte(2), quint8(7));
+}
+
+// The keyboard on the zone grid: the moves and Tab only move, Delete does nothing, and every
+// other key that types a character toggles the cursor's cell as a click does.
+void TestUvRules::zoneGridKeys_data() {
+    QTest::addColumn<QPoint>("start"); // the cursor's cell (column, row); (0, 0) none yet
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("modes"); // zone mode bytes of zones 1 to 4 afterwards
+    QTest::addColumn<int>("relay1");       // relay 1's switch-on byte ("И" over Z2 before)
+    QTest::addColumn<QPoint>("cursor");
+    const QList<int> asBefore{7, 7, 7, 7};
+    QTest::newRow("arrows over every column")
+        << QPoint(1, 1) << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                                      Qt::Key_Down,  Qt::Key_Left,  Qt::Key_Left, Qt::Key_Up}
+        << asBefore << 0x42 << QPoint(1, 3);
+    QTest::newRow("arrows over zone 2's switch")
+        << QPoint(2, 1) << QList<int>{Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+        << asBefore << 0x42 << QPoint(1, 2);
+    QTest::newRow("end, page down, home, page up")
+        << QPoint(2, 2) << QList<int>{Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}
+        << asBefore << 0x42 << QPoint(1, 1);
+    QTest::newRow("delete") << QPoint(1, 2) << QList<int>{Qt::Key_Delete} << asBefore << 0x42
+                            << QPoint(1, 2);
+    QTest::newRow("space on zone 2's switch") << QPoint(1, 2) << QList<int>{Qt::Key_Space}
+                                              << QList<int>{7, 0, 7, 7} << 0x40 << QPoint(1, 2);
+    QTest::newRow("a move, then two keys: off and on again")
+        << QPoint(1, 1) << QList<int>{Qt::Key_Down, Qt::Key_A, Qt::Key_A} << asBefore << 0x40
+        << QPoint(1, 2);
+    QTest::newRow("space on a verification cell") << QPoint(2, 3) << QList<int>{Qt::Key_Space}
+                                                  << QList<int>{7, 7, 5, 7} << 0x42 << QPoint(2, 3);
+    QTest::newRow("enter, a letter, backspace on a detector cell")
+        << QPoint(3, 1) << QList<int>{Qt::Key_Return, Qt::Key_B, Qt::Key_Backspace}
+        << QList<int>{3, 7, 7, 7} << 0x42 << QPoint(3, 1);
+    QTest::newRow("escape") << QPoint(2, 4) << QList<int>{Qt::Key_Escape} << QList<int>{7, 7, 7, 5}
+                            << 0x42 << QPoint(2, 4);
+    QTest::newRow("a fresh grid's first cell") << QPoint(0, 0) << QList<int>{Qt::Key_Space}
+                                               << QList<int>{0, 7, 7, 7} << 0x42 << QPoint(1, 1);
+}
+
+void TestUvRules::zoneGridKeys() {
+    QFETCH(QPoint, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, modes);
+    QFETCH(int, relay1);
+    QFETCH(QPoint, cursor);
+    UvForm* f = m_rig->form.get();
+    StringGrid* z = f->ZoneGrid;
+    clickCell(f->GrnOnGrid, 1, 1);
+    clickCell(f->GrnOnGrid, 3, 1);
+    QCOMPARE(f->relayOnByte(1), quint8(0x42));
+    f->PageConfig->setCurrentWidget(f->SheetZone);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    z->setFocus();
+    if (start != QPoint(0, 0))
+        z->setCurrentCell(start.y(), start.x());
+    for (int k : keys)
+        QTest::keyClick(z, static_cast<Qt::Key>(k));
+    QList<int> got;
+    for (int zone = 1; zone <= 4; ++zone)
+        got << f->zoneModeByte(zone);
+    QCOMPARE(got, modes);
+    QCOMPARE(int(f->relayOnByte(1)), relay1);
+    QCOMPARE(QPoint(z->currentColumn(), z->currentRow()), cursor);
+    // Tab takes the focus on to the next control and changes no cell.
+    z->setFocus();
+    QVERIFY(z->hasFocus());
+    QTest::keyClick(z, Qt::Key_Tab);
+    QVERIFY(!z->hasFocus());
+    got.clear();
+    for (int zone = 1; zone <= 4; ++zone)
+        got << f->zoneModeByte(zone);
+    QCOMPARE(got, modes);
 }
 
 void TestUvRules::relayGrid() {

@@ -486,6 +486,8 @@ void TestUvWrite::commandsTakeWhatTheFieldsShow() {
     QFETCH(QString, shown);
     UvForm* f = m_rig->form.get();
     // A voice configuration, so the message page is on the form and a load fills its grids.
+    // Voice records carry no factory number: the field keeps the one typed here.
+    f->EditMac->setText(QStringLiteral("1"));
     Image m;
     m.word(Image::at(1, 2), 0x1234);
     m.set(Image::at(1, 0), 0x41);

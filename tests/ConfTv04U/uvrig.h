@@ -100,6 +100,24 @@ struct Image {
         }
     }
 
+    // What every write puts beside the form's values: the four status texts (status text 4
+    // also in its second slot) and the constants of each zone.
+    void statusTexts() {
+        slot(3636, QStringLiteral("Без охр., без тревог"));
+        slot(3696, QStringLiteral("Охр., тревога"));
+        slot(3756, QStringLiteral("Охр., без тревог"));
+        slot(3816, QStringLiteral("Без охр., тревога"));
+        slot(2776, QStringLiteral("Без охр., тревога"));
+    }
+    void zoneConstants() {
+        for (int z = 1; z <= 4; ++z) {
+            set(3881 + 2 * z, 100);
+            set(3889 + z, quint8(0x10 + z));
+            set(3893 + z, quint8(0x30 + z));
+            set(3897 + z, quint8(0x20 + z));
+        }
+    }
+
     quint8 at(int addr) const {
         const auto it = bytes.find(addr);
         return it == bytes.end() ? 0 : it->second;

@@ -34,6 +34,8 @@ private slots:
     void rounding_data();
     void rounding();
     void cp1251RoundTrip();
+    void cp1251Encode_data();
+    void cp1251Encode();
     void fileDecode_data();
     void fileDecode();
     void fileWriteKeepsOldOnFailure();
@@ -228,6 +230,61 @@ void TestCore::cp1251RoundTrip() {
     toCp1251(QStringLiteral("a\u4e2d"), &ok);
     QVERIFY(!ok);
     QVERIFY(isCp1251(QStringLiteral("Гп+0")));
+    // Every byte of the code page comes back as itself.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    ok = false;
+    QCOMPARE(toCp1251(fromCp1251(all), &ok), all);
+    QVERIFY(ok);
+}
+
+// Each character gives one byte; one without a code, or half a surrogate pair, gives 0x1A
+// and ok false, wherever it stands.
+void TestCore::cp1251Encode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    const auto s = [](std::initializer_list<char16_t> units) {
+        QString t;
+        for (char16_t u : units)
+            t += QChar(u);
+        return t;
+    };
+    QTest::newRow("letters") << QStringLiteral("Ёё Яa№") << QByteArray::fromHex("A8B820DF61B9")
+                             << true;
+    QTest::newRow("NUL is a character") << s({0, u'x'}) << QByteArray::fromHex("0078") << true;
+    QTest::newRow("empty") << QString() << QByteArray() << true;
+    QTest::newRow("U+FEFF inside")
+        << s({u'a', 0xFEFF, u'b'}) << QByteArray::fromHex("611A62") << false;
+    QTest::newRow("U+FEFF first") << s({0xFEFF, u'a'}) << QByteArray::fromHex("1A61") << false;
+    QTest::newRow("zero width space") << s({u'a', 0x200B}) << QByteArray::fromHex("611A") << false;
+    QTest::newRow("U+FFF0") << s({0xFFF0}) << QByteArray::fromHex("1A") << false;
+    QTest::newRow("noncharacter U+FDD0")
+        << s({0xFDD0, u'b'}) << QByteArray::fromHex("1A62") << false;
+    QTest::newRow("noncharacter U+FFFF")
+        << s({u'a', 0xFFFF}) << QByteArray::fromHex("611A") << false;
+    QTest::newRow("trailing high surrogate")
+        << s({u'a', 0xD800}) << QByteArray::fromHex("611A") << false;
+    QTest::newRow("high surrogate before a letter")
+        << s({0xD83D, u'b'}) << QByteArray::fromHex("1A62") << false;
+    QTest::newRow("lone low surrogate")
+        << s({u'a', 0xDE00}) << QByteArray::fromHex("611A") << false;
+    QTest::newRow("a pair is one character")
+        << s({u'a', 0xD83D, 0xDE00, u'b'}) << QByteArray::fromHex("611A62") << false;
+    QTest::newRow("invisible character outside the plane")
+        << s({0xDB40, 0xDC01, u'c'}) << QByteArray::fromHex("1A63") << false;
+    QTest::newRow("CJK") << s({u'a', 0x4E2D}) << QByteArray::fromHex("611A") << false;
+}
+
+void TestCore::cp1251Encode() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    bool got = !ok;
+    QCOMPARE(toCp1251(text, &got), bytes);
+    QCOMPARE(got, ok);
+    QCOMPARE(isCp1251(text), ok);
 }
 
 namespace {

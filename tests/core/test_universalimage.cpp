@@ -12,6 +12,8 @@ private slots:
     void converters();
     void slotTexts_data();
     void slotTexts();
+    void slotEnds_data();
+    void slotEnds();
     void phones();
     void writeImageFollowsRecords();
     void outsideTheImage();
@@ -146,6 +148,43 @@ void TestUniversalImage::slotTexts() {
     // The neighbouring slots are untouched.
     QCOMPARE(img.bytes(Uv::alarmSlot(1), 60), QByteArray(60, '\0'));
     QCOMPARE(img.byte(Uv::alarmSlot(3)), quint8(0));
+}
+
+// A slot read from a device or a file: the text ends at the first unit that stands for no
+// character, and what is read writes back as the same units.
+void TestUniversalImage::slotEnds_data() {
+    QTest::addColumn<QByteArray>("units"); // the slot's first bytes, the rest 0
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray::fromHex("1004 4100") << QStringLiteral("АA");
+    QTest::newRow("0x0100 ends the text")
+        << QByteArray::fromHex("3100 0001 3200") << QStringLiteral("1");
+    QTest::newRow("0x0450 ends the text (code page byte 0)")
+        << QByteArray::fromHex("3100 5004 3200") << QStringLiteral("1");
+    QTest::newRow("0 ends the text")
+        << QByteArray::fromHex("3100 0000 3200") << QStringLiteral("1");
+    QTest::newRow("a first unit 0x0200") << QByteArray::fromHex("0002 3100") << QString();
+    QTest::newRow("a control character is a character")
+        << QByteArray::fromHex("3100 0100 3200") << (QStringLiteral("1") + QChar(1) + u'2');
+    QTest::newRow("Ё and ё stay in the low range")
+        << QByteArray::fromHex("A800 B800") << QStringLiteral("Ёё");
+    QTest::newRow("30 units are read")
+        << QByteArray::fromHex("4104").repeated(30) << QString(30, QChar(0x0441));
+}
+
+void TestUniversalImage::slotEnds() {
+    QFETCH(QByteArray, units);
+    QFETCH(QString, text);
+    UniversalImage img;
+    img.setBytes(Uv::systemSlot(3), units);
+    QCOMPARE(img.slotText(Uv::systemSlot(3)), text);
+    // Written back, the text is the slot's units up to where it ended, then zeros.
+    UniversalImage back;
+    back.setSlotText(Uv::systemSlot(3), img.slotText(Uv::systemSlot(3)));
+    QCOMPARE(back.slotText(Uv::systemSlot(3)), text.left(Uv::SlotMaxChars));
+    const int kept = qMin(int(text.size()), Uv::SlotMaxChars);
+    QCOMPARE(back.bytes(Uv::systemSlot(3), 2 * kept), units.left(2 * kept));
+    QCOMPARE(back.bytes(Uv::systemSlot(3) + 2 * kept, 60 - 2 * kept),
+             QByteArray(60 - 2 * kept, '\0'));
 }
 
 void TestUniversalImage::phones() {
