@@ -206,12 +206,15 @@ void UvForm::buildGeneralPage() {
 
     SysGrid = new StringGrid(3, 12, SheetZone);
     SysGrid->setObjectName(QStringLiteral("SysGrid"));
+    SysGrid->setKeysToggle(true); // as ZoneGrid: a move over a code toggles nothing
     SysGrid->setColumnWidths({120, 100, 110});
     SysGrid->fitToContents();
     lay->addWidget(SysGrid, 0, 1, 3, 1);
 
     GrnOnGrid = new StringGrid(13, 5, SheetZone);
     GrnOnGrid->setObjectName(QStringLiteral("GrnOnGrid"));
+    // As ZoneGrid: a move over the grid neither toggles a condition nor opens a time's box.
+    GrnOnGrid->setKeysToggle(true);
     GrnOnGrid->setColumnWidths({44, 60, 34, 34, 34, 34, 60, 44, 44, 44, 44, 60, 60});
     GrnOnGrid->fitToContents();
     lay->addWidget(GrnOnGrid, 3, 0, 1, 2);

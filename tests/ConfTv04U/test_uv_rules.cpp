@@ -43,6 +43,7 @@ private slots:
     void zoneGrid();
     void zoneGridKeys_data();
     void zoneGridKeys();
+    void relayAndSystemGridKeys();
     void relayGrid();
     void relayValues_data();
     void relayValues();
@@ -550,6 +551,44 @@ void TestUvRules::zoneGridKeys() {
     for (int zone = 1; zone <= 4; ++zone)
         got << f->zoneModeByte(zone);
     QCOMPARE(got, modes);
+}
+
+void TestUvRules::relayAndSystemGridKeys() {
+    UvForm* f = m_rig->form.get();
+    StringGrid* g = f->GrnOnGrid;
+    StringGrid* s = f->SysGrid;
+    clickCell(g, 1, 1);
+    clickCell(g, 3, 1);
+    QCOMPARE(f->relayOnByte(1), quint8(0x42));
+    const QString gsmFault = s->cells(1, 6);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    // The arrows over every column of relay 1, the times' columns included, and back.
+    g->setFocus();
+    g->setCurrentCell(1, 1);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(g, Qt::Key_Right);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(QPoint(g->currentColumn(), g->currentRow()), QPoint(1, 1));
+    QCOMPARE(f->relayOnByte(1), quint8(0x42));
+    QCOMPARE(f->relayOnByte(2), quint8(0));
+    QVERIFY(m_rig->prompter.inputs.isEmpty());
+    // A typed key on Z2 of relay 1 takes it out, as a click does.
+    g->setCurrentCell(1, 3);
+    QTest::keyClick(g, Qt::Key_Space);
+    QCOMPARE(f->relayOnByte(1), quint8(0x40));
+    // The arrows over the GSM, GPRS and Ethernet rows toggle no code; a key does.
+    s->setFocus();
+    s->setCurrentCell(5, 1);
+    for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up})
+        QTest::keyClick(s, static_cast<Qt::Key>(k));
+    QCOMPARE(s->cells(1, 6), gsmFault);
+    QCOMPARE(QPoint(s->currentColumn(), s->currentRow()), QPoint(2, 7));
+    s->setCurrentCell(6, 1);
+    QTest::keyClick(s, Qt::Key_Space);
+    QCOMPARE(s->cells(1, 6).isEmpty(), !gsmFault.isEmpty());
 }
 
 void TestUvRules::relayGrid() {
