@@ -89,7 +89,8 @@ void TestT04UdpLink::lanConnectsAndKeepsAlive() {
     QVERIFY(n.lan(QStringLiteral("127.0.0.002")));
     QCOMPARE(n.ui.prompts.inputs.size(), 1);
     QCOMPARE(n.ui.prompts.inputs[0].caption, QStringLiteral("Работа по ЛВС"));
-    QCOMPARE(n.ui.prompts.inputs[0].prompt, QStringLiteral("Введите IP-адрес ППК"));
+    QCOMPARE(n.ui.prompts.inputs[0].prompt,
+             QStringLiteral("Введите IP-адрес ППК (UDP-порт %1)").arg(n.port));
     QCOMPARE(n.ui.prompts.inputs[0].value, QStringLiteral("192.168.1.249"));
     QCOMPARE(n.links.udp().panelIp(), QStringLiteral("127.0.0.002"));
     QCOMPARE(n.ui.status, QStringLiteral("Соединение с 127.0.0.2 выполнено."));
@@ -150,6 +151,9 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice_data() {
     // The machine's own address: the keep-alive comes back to the program itself from its own
     // address and port, and is no connect reply.
     QTest::newRow("own address, no device") << 4;
+    // The port field holds another port (a loaded file's remote record, say): the prompt and
+    // the status name the port that was used.
+    QTest::newRow("another port in the port field") << 5;
 }
 
 void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
@@ -165,13 +169,22 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
     if (kind == 3)
         QVERIFY(squatter.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
     Net n(port, f);
+    quint16 used = port;
+    if (kind == 5) {
+        used = freeUdpPort();
+        n.ui.confPort = QString::number(used);
+    }
     if (kind == 4) {
         QVERIFY(!n.lan(QStringLiteral("127.0.0.1")));
-        QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.1 Автономный режим"));
+        QCOMPARE(n.ui.status,
+                 QStringLiteral("Нет связи с 127.0.0.1:%1 Автономный режим").arg(port));
         QVERIFY(n.ui.offlineItems && !n.ui.uiEnabled);
         return;
     }
     QVERIFY(!n.lan());
+    QCOMPARE(n.ui.prompts.inputs.size(), 1);
+    QCOMPARE(n.ui.prompts.inputs[0].prompt,
+             QStringLiteral("Введите IP-адрес ППК (UDP-порт %1)").arg(used));
     if (kind == 3) {
         QCOMPARE(n.ui.prompts.boxes.size(), 1);
         QVERIFY(n.ui.prompts.boxes[0].text.startsWith(
@@ -180,12 +193,12 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
         QVERIFY(n.ui.uiEnabled);
         return;
     }
-    QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.2 Автономный режим"));
+    QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.2:%1 Автономный режим").arg(used));
     QVERIFY(!n.ui.uiEnabled);
     QVERIFY(n.ui.offlineItems);
     QVERIFY(!n.links.udp().timerUdp().enabled());
     QVERIFY(n.ui.prompts.boxes.isEmpty());
-    if (kind != 0)
+    if (kind != 0 && kind != 5)
         QVERIFY(n.dev->device().datagramsReceived() > 0);
 }
 
