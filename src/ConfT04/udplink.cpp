@@ -339,11 +339,12 @@ void UdpLink::endAbandoned() {
 }
 
 void UdpLink::writeFailed(const QString& text) {
-    m_ui.prompter().message(text, LinkCaption, 0x40010);
+    // The link is ready again before the box, which lets events run while it is open.
+    m_timerWaitAck.setEnabled(false);
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
-    m_timerWaitAck.setEnabled(false);
     m_ui.enableUi();
+    m_ui.prompter().message(text, LinkCaption, 0x40010);
 }
 
 bool UdpLink::startWrite() {
@@ -419,27 +420,28 @@ bool UdpLink::startWrite() {
         return true;
     }
     m_inTransfer = false;
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"), ConfCaption,
-                            0x40040);
-    m_ui.enableUi();
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
+    m_ui.enableUi();
+    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"), ConfCaption,
+                            0x40040);
     return true;
 }
 
 void UdpLink::readFailed() {
+    // The link is ready again before the box; the form keeps its contents.
     m_timerWaitAck.setEnabled(false);
     m_timerWaitBlock.setEnabled(false);
-    m_ui.prompter().message(QStringLiteral("Ошибка при чтение конфигурации."), ConfCaption,
-                            0x40010);
     m_ui.enableUi();
     m_ui.setGaugeValue(0);
     m_timerUdp.setEnabled(true);
     m_st.udpState = Ready;
     if (m_usb.isOpen())
         m_usb.disarmTriggers();
+    m_ui.prompter().message(QStringLiteral("Ошибка при чтение конфигурации."), ConfCaption,
+                            0x40010);
 }
 
 bool UdpLink::startRead() {
@@ -478,12 +480,13 @@ bool UdpLink::startRead() {
         readFailed();
         return true;
     }
+    // The read is over and on the form before its box opens.
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
-    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040);
     m_ui.imageToForm();
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
     m_ui.enableUi();
+    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040);
     return true;
 }

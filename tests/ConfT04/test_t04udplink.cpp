@@ -30,6 +30,31 @@ struct Net {
         return links.state().udpState == UdpLink::Ready;
     }
     T04UdpDevice device() const { return dev->snapshot<T04UdpDevice>(); }
+    // The link as each box found it when it opened.
+    struct AtBox {
+        QString text;
+        int udpState;
+        bool timersStopped; // resend and block timers
+        bool enabled;
+    };
+    QList<AtBox> atBox;
+    void watchBoxes() {
+        ui.prompts.onBox = [this](const ScriptedPrompter::Box& b) {
+            atBox << AtBox{b.text, links.state().udpState,
+                           !links.udp().timerWaitAck().enabled() &&
+                               !links.udp().timerWaitBlock().enabled(),
+                           ui.uiEnabled};
+        };
+    }
+    // The transfer's last box opened on a ready link with nothing left to resend (the box of
+    // an armed device comes from the datagram itself, before the transfer ends).
+    void checkReadyAtLastBox() const {
+        if (atBox.isEmpty() || atBox.last().text.startsWith(QStringLiteral("ППК под охраной")))
+            return;
+        QCOMPARE(atBox.last().udpState, 1);
+        QVERIFY(atBox.last().timersStopped);
+        QVERIFY(atBox.last().enabled);
+    }
     void setFaults(const T04UdpFaults& f) {
         dev->device().withDevice(
             [f](DatagramDevice& d) { static_cast<T04UdpDevice&>(d).setFaults(f); });
@@ -228,9 +253,11 @@ void TestT04UdpLink::writeSendsTheSixteenBlocks() {
     img[14 * 117 + 3] = '\x12';
     n.ui.image = img;
     n.ui.list = patternList(10);
+    n.watchBoxes();
     n.links.startWrite(n.ui.list);
     QCOMPARE(n.ui.boxes(), QStringList{QStringLiteral(
                                "Конфигурирование|Запись конфигурации устройства выполнена|40040")});
+    n.checkReadyAtLastBox();
     const QList<QByteArray> got = n.receivedFrom("AT+DATF");
     QCOMPARE(got.size(), 18);
     QCOMPARE(got[0], QByteArray("AT+DATF"));
@@ -324,8 +351,10 @@ void TestT04UdpLink::writeFaults() {
     n.setFaults(f);
     const QByteArray img = patternImage();
     n.ui.image = img;
+    n.watchBoxes();
     n.links.startWrite(n.ui.list);
     QCOMPARE(n.ui.boxes(), boxes);
+    n.checkReadyAtLastBox();
     QCOMPARE(n.device().memory() == img, stored);
     if (kind == 8)
         return;
@@ -342,9 +371,11 @@ void TestT04UdpLink::readBringsEveryBlock() {
     QVERIFY(n.lan());
     const QByteArray img = patternImage();
     n.preset(img);
+    n.watchBoxes();
     n.links.itemReadClick();
     QCOMPARE(n.ui.boxes(),
              QStringList{QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040")});
+    n.checkReadyAtLastBox();
     QCOMPARE(n.ui.imageToFormCalls, 1);
     QCOMPARE(n.ui.imageOnForm, img); // panel byte 39 included
     const QList<QByteArray> got = n.receivedFrom("AT+READF");
@@ -397,8 +428,10 @@ void TestT04UdpLink::readFaults() {
     }
     n.setFaults(f);
     n.preset(patternImage());
+    n.watchBoxes();
     n.links.itemReadClick();
     QCOMPARE(n.ui.boxes(), QStringList{box});
+    n.checkReadyAtLastBox();
     QCOMPARE(n.ui.imageToFormCalls, 0);
     QCOMPARE(n.links.state().udpState, 1);
     QVERIFY(n.ui.uiEnabled);
