@@ -48,6 +48,15 @@ void UsbLink::disarmTriggers() {
     disarmLink();
 }
 
+void UsbLink::endTransfer() {
+    disarmTriggers();
+    m_st.writing = false;
+    m_st.xferMode = 0;
+    m_st.recIndex = 0;
+    m_records.clear();
+    m_silentTicks = 0;
+}
+
 void UsbLink::closePort() {
     // Closing stops the triggers too; the serial device no longer counts as answering.
     m_port.close();
@@ -58,9 +67,13 @@ void UsbLink::usb2Click() {
     bool ok = true;
     // Opened afresh every time: after a port failure this is how the user gets the line back.
     // The triggers of an earlier open are removed, so only the new handles are recognised.
+    // The link starts idle: no transfer of an earlier open goes on, on whatever device now
+    // answers, and no device counts as answering before this one has.
     m_port.close();
     m_port.removeAllTriggers();
     m_pollTrigger = m_linkTrigger = 0;
+    endTransfer();
+    m_st.connected = false;
     ComPort::Settings s = m_port.settings();
     s.baudRate = Baud;
     s.softwareFlowControl = false;
@@ -110,8 +123,11 @@ void UsbLink::onLost(const QString&) {
 }
 
 void UsbLink::portFailure() {
-    // Both triggers stop, so one failure gives one message; "USB" opens the port again.
-    disarmTriggers();
+    // The failure ends the transfer it interrupts: a write cut here is never continued by the
+    // next acknowledgement (which may come from another device after "USB"), and a read's
+    // bytes never reach the form. Both triggers stop, so one failure gives one message;
+    // "USB" opens the port again.
+    endTransfer();
     if (m_failureShown)
         return;
     m_failureShown = true;
@@ -294,14 +310,10 @@ void UsbLink::endWrite() {
 }
 
 void UsbLink::writeStep() {
-    // A load while a write hung after a port failure empties the list: that write is over,
-    // without a completion message, and this answer is the device's link-up.
+    // A write without records (its list emptied meanwhile) is over, without a completion
+    // message, and this answer is the device's link-up.
     if (m_ui.writeList().isEmpty() || m_records.empty()) {
-        m_records.clear();
-        m_st.writing = false;
-        m_st.xferMode = 0;
-        m_st.recIndex = 0;
-        disarmTriggers();
+        endTransfer();
         linkUp();
         return;
     }

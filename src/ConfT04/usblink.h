@@ -48,6 +48,9 @@ private:
     // a failed send runs the port-failure steps.
     Sent send(const Frame& f, bool roomOnly = false);
     void portFailure();
+    // Ends a serial transfer, whatever stage it reached: both triggers stop, the records of a
+    // write are dropped and the read stores nothing more.
+    void endTransfer();
     void armPoll(int ticks);
     void armLink(int ticks);
     void disarmPoll();

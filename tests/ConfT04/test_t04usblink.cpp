@@ -429,13 +429,14 @@ void TestUsbLink::portFailureOneMessageAndUsbReopens() {
     QCOMPARE(r.ui.gaugeValue, 0);
     QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
     QVERIFY(!r.st().connected);
-    QVERIFY(r.st().writing);
-    // More answers, a lost line: no second box.
-    r.port.inject(hex("01"));
+    // The failure ended the write.
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    // A lost line: no second box.
     r.port.loseLine();
     QCOMPARE(r.ui.prompts.boxes.size(), 1);
-    // "USB" opens the port afresh with new triggers; the write goes on with the record that
-    // failed to go out.
+    // "USB" opens the port afresh with new triggers and an idle link: the device's answer
+    // brings the link up, and the cut write is not continued.
     r.port.failSends = false;
     const int oldPoll = r.poll();
     r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
@@ -445,7 +446,11 @@ void TestUsbLink::portFailureOneMessageAndUsbReopens() {
     QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
     QVERIFY(!r.port.fire(oldPoll));
     r.port.inject(hex("01"));
-    QCOMPARE(r.frames(), QList<QByteArray>{rec4(r.ui.list.at(1))});
+    QVERIFY(r.frames().isEmpty());
+    QVERIFY(r.st().connected && !r.st().writing);
+    QVERIFY(r.ui.itemWr && r.ui.itemRead && r.ui.wrBtn);
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
 }
 
 void TestUsbLink::loadAfterPortFailureEndsTheWriteQuietly() {
