@@ -295,18 +295,19 @@ bool UsbLink::startWrite(const WriteList& list) {
 }
 
 void UsbLink::endWrite() {
+    // Every step of the end comes before the box, which lets events run while it is open:
+    // the triggers are stopped, so the last record is not sent again meanwhile, and after the
+    // end-of-write frame the link stays quiet until the device sends again. A write whose
+    // end-of-write frame did not go out reports the port failure alone.
     m_ui.writeList().clear();
-    m_records.clear();
-    m_st.writing = false;
+    endTransfer();
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(true);
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040);
-    m_ui.enableUi();
     m_pollFrame = EndOfWrite;
     if (send(m_pollFrame) == Sent::Failed)
         return;
-    disarmTriggers();
-    m_st.xferMode = 0;
+    m_ui.enableUi();
+    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040);
 }
 
 void UsbLink::writeStep() {
@@ -375,14 +376,13 @@ void UsbLink::readStep(const Frame& f) {
         m_pollFrame = readAck(ReadEndAddress); // 21 02 07 01
         if (send(m_pollFrame) == Sent::Failed)
             return;
-        m_st.recIndex = 0;
-        m_st.xferMode = 0;
-        m_st.writing = false;
+        // The read is over and on the form before its box opens.
+        endTransfer();
         m_ui.setGaugeValue(0);
-        m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption,
-                                0x40040);
         m_ui.enableUi();
         m_ui.imageToForm();
+        m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption,
+                                0x40040);
         return;
     }
     if (address == m_st.recIndex) {
@@ -413,11 +413,12 @@ void UsbLink::readStep(const Frame& f) {
 }
 
 void UsbLink::readFailed() {
-    disarmTriggers();
+    // The read ends before its box opens, the gauge back at 0; the form keeps its contents.
+    // Port events that come while the box is open are ignored.
+    endTransfer();
+    m_ui.setGaugeValue(0);
+    m_ui.enableUi();
     m_st.linkMode = T04LinkState::NoLink;
     m_ui.prompter().message(QStringLiteral("Ошибка чтения конфигурации."), ConfCaption, 0x40040);
-    m_ui.enableUi();
     m_st.linkMode = T04LinkState::Usb;
-    m_st.xferMode = 0;
-    m_st.writing = false;
 }

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 // ConfT04's real window with its real links: the serial port class on a pseudo-terminal and
 // UDP sockets on the loopback, against the device emulator. The emulator's memory is compared
@@ -146,8 +147,9 @@ void TestT04E2e::serialWriteAndReadBack() {
 }
 
 void TestT04E2e::serialCompletionBoxThatPumps() {
-    // The completion box lets events run while it is open: the link still polls with the
-    // last record, which the device takes again; nothing else changes.
+    // The completion box lets events run while it is open. The write is over before it opens,
+    // so the last record (an EEPROM write in the device) is not sent again meanwhile; on a
+    // busy machine it may have gone out once more before its answer was handled.
     Rig r;
     fillPanelForm(r);
     PtyRig pty(std::make_unique<T04SerialDevice>());
@@ -169,11 +171,13 @@ void TestT04E2e::serialCompletionBoxThatPumps() {
         3000));
     const T04SerialDevice d = pty.snapshot<T04SerialDevice>();
     QCOMPARE(d.memory(), imageBytes(r.form->image()));
-    const QByteArray last = d.log()[d.log().size() - 2];
-    int repeats = 0;
-    for (const QByteArray& f : d.log())
-        repeats += f == last ? 1 : 0;
-    QVERIFY2(repeats > 1, qPrintable(QString::number(repeats)));
+    const auto& log = d.log();
+    const auto end = std::find(log.begin(), log.end(), QByteArray::fromHex("23000001"));
+    QVERIFY(end != log.begin() && end != log.end());
+    const QByteArray last = *(end - 1);
+    QCOMPARE(last.left(3), QByteArray::fromHex("3A2700")); // panel byte 39
+    const auto repeats = std::count(log.begin(), log.end(), last);
+    QVERIFY2(repeats <= 2, qPrintable(QString::number(repeats)));
     QCOMPARE(r.prompter.boxes.size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "linkrig.h"
+#include "t04device.h"
 #include <QtTest>
 #include <memory>
 
@@ -16,6 +17,8 @@ struct Rig {
     int poll() { return usb().pollTrigger(); }
     int link() { return usb().linkTrigger(); }
     QList<QByteArray> frames() { return port.takeFrames(4); }
+    // Time passes until the next armed trigger expires; false when none is armed.
+    bool expire() { return port.fire(poll()) || port.fire(link()); }
 
     // Opens the link and answers the first poll: the link is up, nothing left on the line.
     void connect() {
@@ -56,6 +59,57 @@ struct Rig {
 QByteArray rec4(const DevFrame& f) {
     return f.toByteArray().left(4);
 }
+
+// The emulated device behind the fake port: each frame the link puts on the line goes to it,
+// and each reply comes back as an arrival of its own.
+struct Line {
+    explicit Line(Rig& rig) : r(rig) {}
+    Rig& r;
+    T04SerialDevice device;
+    // Frames the device leaves unanswered.
+    std::function<bool(const QByteArray&)> unanswered = [](const QByteArray&) { return false; };
+    QList<QByteArray> log; // every frame the link sent, in order
+
+    // Answers what the link sends until it sends nothing more, or until `limit` replies.
+    int serve(int limit = 20000) {
+        int replies = 0;
+        while (replies < limit) {
+            const QList<QByteArray> frames = r.frames();
+            if (frames.isEmpty())
+                break;
+            for (const QByteArray& f : frames) {
+                log << f;
+                if (unanswered(f))
+                    continue;
+                for (const QByteArray& reply : device.receive(f)) {
+                    ++replies;
+                    if (r.port.isOpen())
+                        r.port.inject(reply);
+                }
+            }
+        }
+        return replies;
+    }
+    // Time passes: the armed triggers expire in turn, each followed by the device's answers.
+    void pass(int expiries) {
+        for (int i = 0; i < expiries; ++i) {
+            if (!r.expire())
+                return;
+            serve();
+        }
+    }
+};
+
+const QString Failure =
+    QStringLiteral("Конфигурирование|Устройство отключено от компьютера. Необходим перезапуск "
+                   "приложения.|40010");
+const QString WriteDone = QStringLiteral("Конфигурирование|Запись конфигурации завершена.|40040");
+const QString ReadDone = QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040");
+const QString ReadFailed = QStringLiteral("Конфигурирование|Ошибка чтения конфигурации.|40040");
+const QString StorageFailure = QStringLiteral("Ошибка при записи ППЗУ|Отказ оборудования|40010");
+const QString WrongType = QStringLiteral("Фатальная ошибка|Ошибка выбора типа устройства.|40010");
+const QString WriteSilence = QStringLiteral(
+    "Ошибка при записи|Устройство перестало отвечать. Запись конфигурации не завершена.|40010");
 } // namespace
 
 class TestUsbLink : public QObject {
@@ -80,6 +134,9 @@ private slots:
     void loadAfterPortFailureEndsTheWriteQuietly();
     void silenceEndsWriteAndRead();
     void lanClosesThePortAndStopsItsTriggers();
+    void writeEndLeavesTheLinkQuiet();
+    void failedReadsEndTheReadAndKeepTheForm_data();
+    void failedReadsEndTheReadAndKeepTheForm();
 };
 
 void TestUsbLink::openPollsAndComesUp() {
@@ -525,6 +582,95 @@ void TestUsbLink::lanClosesThePortAndStopsItsTriggers() {
     QVERIFY(!r.port.timerTriggerArmed(r.poll()));
     QVERIFY(!r.port.timerTriggerArmed(r.link()));
     QCOMPARE(r.ui.prompts.inputs.size(), 1);
+}
+
+void TestUsbLink::writeEndLeavesTheLinkQuiet() {
+    // A device that does not answer the end-of-write frame. Time passes while the completion
+    // box is open and after it: the last record is not sent again, and after the one
+    // end-of-write frame the link sends nothing until the device does.
+    Rig r;
+    r.connect();
+    Line line(r);
+    line.unanswered = [](const QByteArray& f) { return f == hex("23000001"); };
+    QList<QByteArray> inBox;
+    bool armedInBox = true;
+    r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
+        armedInBox = r.port.timerTriggerArmed(r.poll()) || r.port.timerTriggerArmed(r.link());
+        const auto before = line.log.size();
+        line.pass(20);
+        inBox = line.log.mid(before);
+    };
+    const WriteList l = patternList(5);
+    r.ui.list = l;
+    r.links.startWrite(r.ui.list);
+    line.serve();
+    r.ui.prompts.onBox = nullptr;
+    line.pass(20);
+    QCOMPARE(r.ui.boxes(), QStringList{WriteDone});
+    QVERIFY(!armedInBox);
+    QVERIFY(inBox.isEmpty());
+    QList<QByteArray> expected{rec4(l.at(0))};
+    for (const DevFrame& f : l.records())
+        expected << rec4(f);
+    expected << hex("23000001");
+    QCOMPARE(line.log, expected);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    QCOMPARE(line.device.memory(), imageOfList(l));
+    // The device's next acknowledgement brings the fast poll back.
+    r.port.inject(hex("01"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+}
+
+void TestUsbLink::failedReadsEndTheReadAndKeepTheForm_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("seven frames out of order") << 0 << ReadFailed;
+    QTest::newRow("the line lost") << 1 << Failure;
+    QTest::newRow("the device falls silent") << 2 << ReadFailed;
+}
+
+void TestUsbLink::failedReadsEndTheReadAndKeepTheForm() {
+    // A read that fails after 100 frames (the gauge at 6 %) ends: gauge 0, no transfer left,
+    // nothing on the form, and a data frame that comes later is neither stored nor answered.
+    QFETCH(int, fault);
+    QFETCH(QString, box);
+    Rig r;
+    r.connect();
+    r.links.itemReadClick();
+    r.frames();
+    for (int a = 0; a < 100; ++a)
+        r.port.inject(Rig::readFrame(a, 0x5A));
+    QCOMPARE(r.ui.gaugeValue, 6);
+    r.frames();
+    switch (fault) {
+    case 0:
+        for (int i = 0; i < 7; ++i)
+            r.port.inject(Rig::readFrame(99, 0x5A));
+        break;
+    case 1:
+        r.port.loseLine();
+        break;
+    case 2:
+        for (int i = 0; i < 100 && r.ui.prompts.boxes.isEmpty(); ++i)
+            r.expire();
+        break;
+    }
+    QCOMPARE(r.ui.boxes(), QStringList{box});
+    QCOMPARE(r.ui.gaugeValue, 0);
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QVERIFY(r.ui.offlineItems);
+    QCOMPARE(r.ui.itemRead, fault != 1);
+    r.frames();
+    const QByteArray image = r.ui.image;
+    if (r.port.isOpen()) {
+        r.port.inject(Rig::readFrame(100, 0x77));
+        QVERIFY(r.frames().isEmpty());
+    }
+    QCOMPARE(r.ui.image, image);
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
 }
 
 QTEST_MAIN(TestUsbLink)
