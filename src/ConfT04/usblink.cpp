@@ -87,6 +87,7 @@ void UsbLink::usb2Click() {
         m_st.linkMode = T04LinkState::NoLink;
         m_failureShown = false;
         m_pollFrame = FirstPoll;
+        m_mayEcho = true;
         if (m_port.outFree() >= 6)
             ok = m_port.putBlock(QByteArray(reinterpret_cast<const char*>(m_pollFrame.data()), 4));
         if (ok) {
@@ -113,6 +114,7 @@ UsbLink::Sent UsbLink::send(const Frame& f, bool roomOnly) {
         portFailure();
         return Sent::Failed;
     }
+    m_mayEcho = true;
     return Sent::Ok;
 }
 
@@ -234,10 +236,7 @@ void UsbLink::onTriggerAvail(int count) {
     case ReplyNak:
         if (transferRuns())
             break;
-        if (m_st.connected && m_st.writing)
-            send(f);
-        else
-            armLink(30);
+        rejected(f);
         break;
     case ReadData:
         // Read data only while a requested read runs; a stray frame at any other time (in a
@@ -263,6 +262,27 @@ void UsbLink::onTriggerAvail(int count) {
     default:
         break;
     }
+}
+
+void UsbLink::rejected(const Frame& f) {
+    // A rejection outside a transfer. Between a read request and the read's first data frame
+    // a rejection of the link's own frame (the request, or the request sent again by the
+    // resend cycle) costs the read one of its tolerated frames, so a device that rejects every
+    // request ends the read with its message; and it is echoed at most once per frame sent:
+    // the device's answer to the echo is not echoed again.
+    if (m_st.writing && m_mayEcho) {
+        m_st.readRetries -= 1;
+        if (m_st.readRetries <= 0) {
+            readFailed();
+            return;
+        }
+        if (m_st.connected) {
+            if (send(f) == Sent::Ok)
+                m_mayEcho = false;
+            return;
+        }
+    }
+    armLink(30);
 }
 
 void UsbLink::linkUp() {

@@ -51,6 +51,7 @@ private:
     // Ends a serial transfer, whatever stage it reached: both triggers stop, the records of a
     // write are dropped and the read stores nothing more.
     void endTransfer();
+    void rejected(const Frame& f);
     void armPoll(int ticks);
     void armLink(int ticks);
     void disarmPoll();
@@ -77,6 +78,10 @@ private:
     // Ticks of trigger expiries since the device was last heard during a transfer.
     int m_silentTicks = 0;
     bool m_failureShown = false;
+    // The frame last sent was one of the link's own, not an echo of a rejection: a rejection
+    // is echoed at most once per frame sent, so two sides that reject everything do not echo
+    // each other without end.
+    bool m_mayEcho = false;
     bool m_writeFailBoxOpen = false; // a device repeating its failure opens one box
     bool m_pumping = false;
 };

@@ -135,6 +135,7 @@ private slots:
     void silenceEndsWriteAndRead();
     void lanClosesThePortAndStopsItsTriggers();
     void writeEndLeavesTheLinkQuiet();
+    void rejectedReadRequestsEndTheRead();
     void failedReadsEndTheReadAndKeepTheForm_data();
     void failedReadsEndTheReadAndKeepTheForm();
 };
@@ -620,6 +621,51 @@ void TestUsbLink::writeEndLeavesTheLinkQuiet() {
     // The device's next acknowledgement brings the fast poll back.
     r.port.inject(hex("01"));
     QCOMPARE(r.port.armedTicks(r.poll()), 2);
+}
+
+void TestUsbLink::rejectedReadRequestsEndTheRead() {
+    // A device that rejects the read request and every echo. A rejection is echoed at most
+    // once per frame sent; each rejected request costs one of the read's seven tolerated
+    // frames, and the seventh ends the read with its message, the form untouched.
+    Rig r;
+    r.connect();
+    r.links.itemReadClick();
+    QList<QByteArray> sent;
+    int replies = 0;
+    const auto answerAll = [&] {
+        for (;;) {
+            const QList<QByteArray> f = r.frames();
+            if (f.isEmpty() || replies > 200)
+                return;
+            sent += f;
+            for (int i = 0; i < f.size(); ++i, ++replies)
+                r.port.inject(hex("15"));
+        }
+    };
+    answerAll();
+    for (int i = 0; i < 40 && r.ui.prompts.boxes.isEmpty(); ++i) {
+        if (!r.expire())
+            break;
+        answerAll();
+    }
+    const QByteArray request = hex("21000000");
+    const QByteArray echo = hex("15000000");
+    // The request, its echoed rejection, the request again from the poll trigger armed by the
+    // link-up and its echo; then, with the link counted lost by the watchdog, no echo, and
+    // the request again from each resend until the seventh rejection.
+    QCOMPARE(sent, (QList<QByteArray>{request, echo, request, echo, request, request, request,
+                                      request, request}));
+    QCOMPARE(r.ui.boxes(), QStringList{ReadFailed});
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    // A rejection now is no part of a read: nothing echoed, nothing counted.
+    r.port.inject(hex("15"));
+    QVERIFY(r.frames().isEmpty());
+    QCOMPARE(r.port.armedTicks(r.link()), 30);
 }
 
 void TestUsbLink::failedReadsEndTheReadAndKeepTheForm_data() {
