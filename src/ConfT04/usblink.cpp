@@ -6,6 +6,7 @@
 namespace {
 const QString NoLinkText = QStringLiteral("Нет связи");
 const QString ConfCaption = QStringLiteral("Конфигурирование");
+const QString ReadFailedText = QStringLiteral("Ошибка чтения конфигурации.");
 constexpr UsbLink::Frame FirstPoll{0x23, 0x01, 0x01, 0x01};
 constexpr UsbLink::Frame SlowPoll{0x23, 0x00, 0x00, 0x00};
 constexpr UsbLink::Frame EndOfWrite{0x23, 0x00, 0x00, 0x01};
@@ -48,6 +49,10 @@ void UsbLink::disarmTriggers() {
     disarmLink();
 }
 
+std::function<bool()> UsbLink::sameOpen() const {
+    return [this, opens = m_opens] { return m_opens == opens; };
+}
+
 void UsbLink::endTransfer() {
     disarmTriggers();
     m_st.writing = false;
@@ -72,6 +77,7 @@ void UsbLink::usb2Click() {
     m_port.close();
     m_port.removeAllTriggers();
     m_pollTrigger = m_linkTrigger = 0;
+    ++m_opens;
     endTransfer();
     m_st.connected = false;
     ComPort::Settings s = m_port.settings();
@@ -124,18 +130,7 @@ void UsbLink::onLost(const QString&) {
         portFailure();
 }
 
-void UsbLink::portFailure() {
-    // The failure ends the transfer it interrupts: a write cut here is never continued by the
-    // next acknowledgement (which may come from another device after "USB"), and a read's
-    // bytes never reach the form. Both triggers stop, so one failure gives one message;
-    // "USB" opens the port again.
-    endTransfer();
-    if (m_failureShown)
-        return;
-    m_failureShown = true;
-    m_ui.prompter().message(
-        QStringLiteral("Устройство отключено от компьютера. Необходим перезапуск приложения."),
-        ConfCaption, 0x40010);
+void UsbLink::linkLostSteps() {
     m_ui.enableUi();
     m_ui.setItemReadEnabled(false);
     m_ui.setItemWrEnabled(false);
@@ -144,6 +139,23 @@ void UsbLink::portFailure() {
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(false);
     m_ui.setStatusText(NoLinkText);
+}
+
+void UsbLink::portFailure() {
+    // The failure ends the transfer it interrupts: a write cut here is never continued by the
+    // next acknowledgement (which may come from another device after "USB"), and a read's
+    // bytes never reach the form. Both triggers stop, so one failure gives one message;
+    // "USB" opens the port again. The box comes last: it may have to wait for another one,
+    // and is dropped then if the device has answered again meanwhile.
+    endTransfer();
+    linkLostSteps();
+    if (m_failureShown)
+        return;
+    m_failureShown = true;
+    const auto open = sameOpen();
+    m_ui.prompter().tell(
+        QStringLiteral("Устройство отключено от компьютера. Необходим перезапуск приложения."),
+        ConfCaption, 0x40010, [this, open] { return open() && !m_st.connected; });
 }
 
 bool UsbLink::transferRuns() const {
@@ -176,31 +188,23 @@ void UsbLink::onTriggerTimer(int handle) {
 
 void UsbLink::silenceEndsTransfer() {
     // The device has said nothing for the whole time: give the transfer up, keep the write
-    // list, and search for the device as after the watchdog.
+    // list, and search for the device as after the watchdog. The search runs on while the
+    // box is open.
     const bool wasWrite = m_st.xferMode == 2;
-    disarmTriggers();
-    m_st.writing = false;
-    m_st.xferMode = 0;
-    m_st.recIndex = 0;
+    endTransfer();
     m_st.connected = false;
-    m_silentTicks = 0;
-    m_records.clear();
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(false);
-    const int mode = m_st.linkMode;
-    m_st.linkMode = T04LinkState::NoLink; // port events wait while the box is open
-    if (wasWrite)
-        m_ui.prompter().message(
-            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
-            QStringLiteral("Ошибка при записи"), 0x40010);
-    else
-        m_ui.prompter().message(QStringLiteral("Ошибка чтения конфигурации."), ConfCaption,
-                                0x40040);
-    m_st.linkMode = mode;
     m_ui.enableUi();
     m_ui.setStatusText(NoLinkText);
     m_pollFrame = FirstPoll;
     armPoll(5);
+    if (wasWrite)
+        m_ui.prompter().tell(
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
+            QStringLiteral("Ошибка при записи"), 0x40010, sameOpen());
+    else
+        m_ui.prompter().tell(ReadFailedText, ConfCaption, 0x40040, sameOpen());
 }
 
 void UsbLink::onTriggerAvail(int count) {
@@ -228,10 +232,7 @@ void UsbLink::onTriggerAvail(int count) {
     case ReplyWrongType:
         if (transferRuns())
             break;
-        m_port.close();
-        m_ui.prompter().message(QStringLiteral("Ошибка выбора типа устройства."),
-                                QStringLiteral("Фатальная ошибка"), 0x40010);
-        m_ui.closeMainForm();
+        wrongType();
         break;
     case ReplyNak:
         if (transferRuns())
@@ -252,16 +253,34 @@ void UsbLink::onTriggerAvail(int count) {
         armPoll(40);
         break;
     case ReplyWriteFail:
-        if (transferRuns() || m_writeFailBoxOpen)
+        // A device repeating its failure opens one box: the queue adds none of the same kind
+        // while one is open or waiting.
+        if (transferRuns())
             break;
-        m_writeFailBoxOpen = true;
-        m_ui.prompter().message(QStringLiteral("Отказ оборудования"),
-                                QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
-        m_writeFailBoxOpen = false;
+        m_ui.prompter().tell(QStringLiteral("Отказ оборудования"),
+                             QStringLiteral("Ошибка при записи ППЗУ"), 0x40010, sameOpen());
         break;
     default:
         break;
     }
+}
+
+void UsbLink::wrongType() {
+    // The port closes at once and the window shows the lost link, so that "Нет" to the exit
+    // question that follows leaves no form that looks linked; "USB" opens the port again.
+    m_port.close();
+    endTransfer();
+    linkLostSteps();
+    const QString text = QStringLiteral("Ошибка выбора типа устройства.");
+    const QString caption = QStringLiteral("Фатальная ошибка");
+    // The exit question follows the box, so both wait for any box that is open.
+    m_ui.prompter().post(
+        BoxQueue::keyOf(text, caption),
+        [this, text, caption] {
+            m_ui.prompter().message(text, caption, 0x40010);
+            m_ui.closeMainForm();
+        },
+        sameOpen());
 }
 
 void UsbLink::rejected(const Frame& f) {
@@ -327,7 +346,8 @@ void UsbLink::endWrite() {
     if (send(m_pollFrame) == Sent::Failed)
         return;
     m_ui.enableUi();
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040);
+    m_ui.prompter().tell(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040,
+                         sameOpen());
 }
 
 void UsbLink::writeStep() {
@@ -401,8 +421,8 @@ void UsbLink::readStep(const Frame& f) {
         m_ui.setGaugeValue(0);
         m_ui.enableUi();
         m_ui.imageToForm();
-        m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption,
-                                0x40040);
+        m_ui.prompter().tell(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040,
+                             sameOpen());
         return;
     }
     if (address == m_st.recIndex) {
@@ -433,12 +453,14 @@ void UsbLink::readStep(const Frame& f) {
 }
 
 void UsbLink::readFailed() {
-    // The read ends before its box opens, the gauge back at 0; the form keeps its contents.
-    // Port events that come while the box is open are ignored.
+    // The read ends before its box opens; the form keeps its contents. Port events that come
+    // while the box is open are ignored, a lost line among them: it is reported after the box.
     endTransfer();
     m_ui.setGaugeValue(0);
     m_ui.enableUi();
     m_st.linkMode = T04LinkState::NoLink;
-    m_ui.prompter().message(QStringLiteral("Ошибка чтения конфигурации."), ConfCaption, 0x40040);
+    m_ui.prompter().tell(ReadFailedText, ConfCaption, 0x40040, sameOpen());
     m_st.linkMode = T04LinkState::Usb;
+    if (!m_port.isOpen())
+        portFailure();
 }

@@ -56,6 +56,7 @@ private slots:
     void serialCompletionBoxThatPumps();
     void cutTransferIsNotContinuedOnTheNextDevice_data();
     void cutTransferIsNotContinuedOnTheNextDevice();
+    void wrongTypeThenNoLeavesTheWindowUnlinked();
     void noPortThenConfirmedExitLeavesTheWindowClosed();
     void udpWriteAndReadBack_data();
     void udpWriteAndReadBack();
@@ -243,6 +244,38 @@ void TestT04E2e::cutTransferIsNotContinuedOnTheNextDevice() {
         QCOMPARE(second.snapshot<T04SerialDevice>().memory(), imageBytes(r.form->image()));
     }
     QCOMPARE(r.prompter.boxes.size(), 1);
+}
+
+void TestT04E2e::wrongTypeThenNoLeavesTheWindowUnlinked() {
+    // A device of another type: its box, then the exit question, answered "Нет". The port is
+    // closed, and the window no longer looks linked; "USB" links again.
+    Rig r;
+    auto owned = std::make_unique<FakeComPort>();
+    FakeComPort& port = *owned;
+    T04FormLinks links(*r.form, std::move(owned), std::make_unique<UdpPort>());
+    r.form->usb2()->trigger();
+    port.inject(QByteArray::fromHex("01"));
+    QVERIFY(r.form->itemWr()->isEnabled() && r.form->wrBtn()->isVisible());
+    port.inject(QByteArray::fromHex("02"));
+    QCoreApplication::processEvents();
+    QCOMPARE(r.prompter.boxes.size(), 2);
+    QCOMPARE(r.prompter.boxes[0].text, QStringLiteral("Ошибка выбора типа устройства."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Фатальная ошибка"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
+    QCOMPARE(r.prompter.boxes[1].text,
+             QStringLiteral("Вы действительно хотите завершить программу?"));
+    QVERIFY(r.form->isVisible());
+    QVERIFY(!port.isOpen());
+    checkLinkLost(r);
+    port.sent.clear();
+    r.form->itemWr()->trigger(); // disabled: nothing is sent
+    QVERIFY(port.sent.isEmpty());
+
+    r.form->usb2()->trigger();
+    QVERIFY(port.isOpen());
+    port.inject(QByteArray::fromHex("01"));
+    QVERIFY(r.form->itemWr()->isEnabled() && r.form->wrBtn()->isVisible());
+    QCOMPARE(r.form->statusText(), QString());
 }
 
 void TestT04E2e::udpWriteAndReadBack_data() {
