@@ -57,6 +57,7 @@ private slots:
     void cutTransferIsNotContinuedOnTheNextDevice_data();
     void cutTransferIsNotContinuedOnTheNextDevice();
     void wrongTypeThenNoLeavesTheWindowUnlinked();
+    void writeButtonKeepsItsSizeWithoutTheGauge();
     void noPortThenConfirmedExitLeavesTheWindowClosed();
     void udpWriteAndReadBack_data();
     void udpWriteAndReadBack();
@@ -276,6 +277,28 @@ void TestT04E2e::wrongTypeThenNoLeavesTheWindowUnlinked() {
     port.inject(QByteArray::fromHex("01"));
     QVERIFY(r.form->itemWr()->isEnabled() && r.form->wrBtn()->isVisible());
     QCOMPARE(r.form->statusText(), QString());
+}
+
+void TestT04E2e::writeButtonKeepsItsSizeWithoutTheGauge() {
+    // The watchdog hides the gauge under the write button: the button keeps its size.
+    Rig r;
+    auto owned = std::make_unique<FakeComPort>();
+    FakeComPort& port = *owned;
+    T04FormLinks links(*r.form, std::move(owned), std::make_unique<UdpPort>());
+    r.form->usb2()->trigger();
+    port.inject(QByteArray::fromHex("01"));
+    QWidget* btn = r.form->wrBtn();
+    QVERIFY(btn->isVisible() && r.form->gauge()->isVisible());
+    QTest::qWait(20);
+    const QSize linked = btn->size();
+    QCOMPARE(linked.width(), btn->sizeHint().width());
+    UsbLink& usb = links.links().usb();
+    QVERIFY(port.fire(usb.pollTrigger()));
+    QVERIFY(port.fire(usb.linkTrigger()));
+    QVERIFY(btn->isVisible());
+    QVERIFY(!r.form->gauge()->isVisible());
+    QTest::qWait(20);
+    QCOMPARE(btn->size(), linked);
 }
 
 void TestT04E2e::udpWriteAndReadBack_data() {
