@@ -1,6 +1,8 @@
 // ConfT04's links timed: a full serial write (1797 frames) and read (1795 frames) through the
-// real serial port class against the emulated panel on a pseudo-terminal, with the program's
-// own share of each frame, and a UDP write and read on the loopback.
+// real serial port class against the emulated panel on a pseudo-terminal, and a UDP write and
+// read on the loopback. The figure per frame is the whole turnaround as the device sees it
+// (its reply written -> the next frame read: the line both ways, the port class, the event
+// dispatch, the link's handler and the write), with the handler's own share beside it.
 #include "ptyrig.h"
 #include "serialcomport.h"
 #include "t04device.h"
@@ -13,16 +15,37 @@
 #include <cstdio>
 
 namespace {
-void printShare(const char* what, std::vector<qint64> v) {
-    if (v.size() > 3)
-        v.erase(v.begin(), v.begin() + 3); // the first frames around the command's own send
+// Sorted, without the first frames around the command's own send.
+std::vector<qint64> steady(std::vector<qint64> v) {
+    v.erase(v.begin(),
+            v.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(v.size())));
     std::sort(v.begin(), v.end());
-    if (v.empty())
+    return v;
+}
+
+// turnaround: microseconds seen by the device; own: nanoseconds in the link's handler.
+void printFrames(const char* what, const std::vector<qint64>& turnaround,
+                 const std::vector<qint64>& own) {
+    const std::vector<qint64> t = steady(turnaround);
+    const std::vector<qint64> o = steady(own);
+    if (t.empty() || o.empty())
         return;
-    std::printf("  %s: program's own share per frame (reply event -> next frame queued): "
-                "median %.3f ms, p99 %.3f ms, worst %.3f ms (n=%zu)\n",
-                what, double(v[v.size() / 2]) / 1e6, double(v[v.size() * 99 / 100]) / 1e6,
-                double(v.back()) / 1e6, v.size());
+    std::printf("  %s, per frame: turnaround seen by the device (reply written -> next frame "
+                "read) median %.3f ms, p90 %.3f ms, p99 %.3f ms, worst %.3f ms (n=%zu); "
+                "the handler's own share (reply event -> next frame queued) median %.4f ms, "
+                "p99 %.4f ms\n",
+                what, double(percentileOf(t, 0.5)) / 1e3, double(percentileOf(t, 0.9)) / 1e3,
+                double(percentileOf(t, 0.99)) / 1e3, double(t.back()) / 1e3, t.size(),
+                double(percentileOf(o, 0.5)) / 1e6, double(percentileOf(o, 0.99)) / 1e6);
+}
+
+// The device's turnarounds of the `count` frames that came after the first `from`: those of
+// one transfer, without the polls that follow it.
+std::vector<qint64> turnaroundsOf(PtyRig& pty, size_t from, size_t count) {
+    std::vector<qint64> t = pty.device().turnarounds();
+    t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(from, t.size())));
+    t.resize(std::min(t.size(), count));
+    return t;
 }
 } // namespace
 
@@ -50,6 +73,7 @@ int main(int argc, char** argv) {
 
     // Serial write.
     port->own.clear();
+    size_t mark = pty.device().turnarounds().size();
     QElapsedTimer clock;
     clock.start();
     r.form->itemWr()->trigger();
@@ -60,12 +84,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 writeMs = clock.elapsed();
-    std::vector<qint64> writeShare = port->own;
+    const std::vector<qint64> writeShare = port->own;
     const int frames = pty.snapshot<T04SerialDevice>().writeFrames();
+    const std::vector<qint64> writeTurns =
+        turnaroundsOf(pty, mark, static_cast<size_t>(frames) + 1);
 
     // Serial read.
     PtyRig::waitFor([&] { return r.form->itemRead()->isEnabled(); }, 5000);
     port->own.clear();
+    mark = pty.device().turnarounds().size();
     clock.restart();
     r.form->itemRead()->trigger();
     if (!PtyRig::waitFor(
@@ -75,7 +102,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 readMs = clock.elapsed();
-    std::vector<qint64> readShare = port->own;
+    const std::vector<qint64> readShare = port->own;
+    const std::vector<qint64> readTurns = turnaroundsOf(pty, mark, 1795);
 
     // Wire time at 115200 baud, 10 bits a byte: a write frame of 4 bytes and its 1-byte
     // answer; a read frame of 4 bytes and its 4-byte acknowledgement.
@@ -84,10 +112,10 @@ int main(int argc, char** argv) {
     std::printf("  write: %d write frames + end frame in %lld ms (wire time at 115200 baud "
                 "%.0f ms)\n",
                 frames, static_cast<long long>(writeMs), 1797 * 5 * 10 * bitMs);
-    printShare("write", writeShare);
+    printFrames("write", writeTurns, writeShare);
     std::printf("  read: 1795 frames in %lld ms (wire time at 115200 baud %.0f ms)\n",
                 static_cast<long long>(readMs), 1795 * 8 * 10 * bitMs);
-    printShare("read", readShare);
+    printFrames("read", readTurns, readShare);
 
     // UDP, LAN, at full time.
     constexpr quint16 P = 27390;

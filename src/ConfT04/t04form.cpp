@@ -230,9 +230,12 @@ void T04Form::buildGeneralPage() {
     right->addWidget(u.modRadioGroup);
     right->addWidget(u.devRadioGroup);
     right->addStretch();
+    // The write button keeps its size when the gauge is hidden: the room is left empty.
     auto* bottom = new QHBoxLayout;
+    wrBtn()->setSizePolicy(QSizePolicy::Fixed, wrBtn()->sizePolicy().verticalPolicy());
     bottom->addWidget(wrBtn());
     bottom->addWidget(gauge(), 1);
+    bottom->addStretch();
     wrBtn()->setParent(p);
     gauge()->setParent(p);
     wrBtn()->hide();

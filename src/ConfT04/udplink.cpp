@@ -96,22 +96,18 @@ void UdpLink::connectFailed(const QString& status) {
     m_ui.enableOfflineItems();
 }
 
-bool UdpLink::waitConnected(int passes, bool showDone) {
+bool UdpLink::waitConnected(int passes, const QString& doneStatus, const QString& failedStatus) {
     m_retries = passes;
-    const QString address = m_remoteHost.toString();
     for (;;) {
         if (m_st.udpState == Ready) {
-            if (showDone)
-                m_ui.setStatusText(QStringLiteral("Соединение с ") + address +
-                                   QStringLiteral(" выполнено."));
+            if (!doneStatus.isEmpty())
+                m_ui.setStatusText(doneStatus);
             return true;
         }
         if (!m_ui.waitTicks(ticks(50)))
             return false;
         if (--m_retries <= 0) {
-            connectFailed(showDone ? QStringLiteral("Нет связи с ") + address +
-                                         QStringLiteral(" Автономный режим")
-                                   : RemoteFailed);
+            connectFailed(failedStatus);
             return false;
         }
     }
@@ -119,13 +115,17 @@ bool UdpLink::waitConnected(int passes, bool showDone) {
 
 void UdpLink::lan3Click() {
     m_usb.closePort();
+    // The port comes from the remote-configuration page, which a loaded file may have set:
+    // the address box and the failure status name it, so the user sees which port is used.
+    const int port = portFromEdit(DefaultPort);
     // The typed text is offered again next time, also when it was refused.
-    const std::optional<quint32> ip = askPanelAddress(m_ui.prompter(), m_panelIp, m_panelIp);
+    const std::optional<quint32> ip =
+        askPanelAddress(m_ui.prompter(), m_panelIp, m_panelIp,
+                        QStringLiteral("Введите IP-адрес ППК (UDP-порт %1)").arg(port));
     if (!ip)
         return;
     // The address as the check read it: "010.1.1.1" is 10.1.1.1, never an octal text.
     const QString address = IpToText(*ip);
-    const int port = portFromEdit(DefaultPort);
     if (!bind(port))
         return;
     m_remoteHost = QHostAddress(address);
@@ -138,7 +138,8 @@ void UdpLink::lan3Click() {
     m_st.linkMode = T04LinkState::Lan;
     m_st.udpState = Connecting;
     m_timerUdp.setEnabled(true);
-    waitConnected(19, true);
+    waitConnected(19, QStringLiteral("Соединение с ") + address + QStringLiteral(" выполнено."),
+                  QStringLiteral("Нет связи с %1:%2 Автономный режим").arg(address).arg(port));
 }
 
 void UdpLink::remGprsClick() {
@@ -196,7 +197,7 @@ void UdpLink::remGprsClick() {
     }
     m_timerUdp.setEnabled(true);
     // The caller is known; its connect reply is awaited as the LAN link awaits it.
-    waitConnected(19, false);
+    waitConnected(19, QString(), RemoteFailed);
 }
 
 void UdpLink::onTimerUdp() {
@@ -338,11 +339,12 @@ void UdpLink::endAbandoned() {
 }
 
 void UdpLink::writeFailed(const QString& text) {
-    m_ui.prompter().message(text, LinkCaption, 0x40010);
+    // The link is ready again before the box, which lets events run while it is open.
+    m_timerWaitAck.setEnabled(false);
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
-    m_timerWaitAck.setEnabled(false);
     m_ui.enableUi();
+    m_ui.prompter().message(text, LinkCaption, 0x40010);
 }
 
 bool UdpLink::startWrite() {
@@ -418,27 +420,28 @@ bool UdpLink::startWrite() {
         return true;
     }
     m_inTransfer = false;
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"), ConfCaption,
-                            0x40040);
-    m_ui.enableUi();
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
+    m_ui.enableUi();
+    m_ui.prompter().message(QStringLiteral("Запись конфигурации устройства выполнена"), ConfCaption,
+                            0x40040);
     return true;
 }
 
 void UdpLink::readFailed() {
+    // The link is ready again before the box; the form keeps its contents.
     m_timerWaitAck.setEnabled(false);
     m_timerWaitBlock.setEnabled(false);
-    m_ui.prompter().message(QStringLiteral("Ошибка при чтение конфигурации."), ConfCaption,
-                            0x40010);
     m_ui.enableUi();
     m_ui.setGaugeValue(0);
     m_timerUdp.setEnabled(true);
     m_st.udpState = Ready;
     if (m_usb.isOpen())
         m_usb.disarmTriggers();
+    m_ui.prompter().message(QStringLiteral("Ошибка при чтение конфигурации."), ConfCaption,
+                            0x40010);
 }
 
 bool UdpLink::startRead() {
@@ -477,12 +480,13 @@ bool UdpLink::startRead() {
         readFailed();
         return true;
     }
+    // The read is over and on the form before its box opens.
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
-    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040);
     m_ui.imageToForm();
     m_ui.setGaugeValue(0);
     m_st.udpState = Ready;
     m_ui.enableUi();
+    m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040);
     return true;
 }

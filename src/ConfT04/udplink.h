@@ -66,8 +66,9 @@ private:
     int ticks(int n) const;
     // Waits in passes of WaitTicks(passTicks) until the state is `until`.
     Wait waitFor(int until, int passTicks);
-    // Waits for the connect reply after the connect command's first part.
-    bool waitConnected(int passes, bool showDone);
+    // Waits for the connect reply after the connect command's first part; the status then
+    // says doneStatus (unless empty), or failedStatus when no reply came.
+    bool waitConnected(int passes, const QString& doneStatus, const QString& failedStatus);
     void connectFailed(const QString& status);
     void writeFailed(const QString& text);
     void readFailed();

@@ -6,6 +6,7 @@
 namespace {
 const QString NoLinkText = QStringLiteral("Нет связи");
 const QString ConfCaption = QStringLiteral("Конфигурирование");
+const QString ReadFailedText = QStringLiteral("Ошибка чтения конфигурации.");
 constexpr UsbLink::Frame FirstPoll{0x23, 0x01, 0x01, 0x01};
 constexpr UsbLink::Frame SlowPoll{0x23, 0x00, 0x00, 0x00};
 constexpr UsbLink::Frame EndOfWrite{0x23, 0x00, 0x00, 0x01};
@@ -48,6 +49,19 @@ void UsbLink::disarmTriggers() {
     disarmLink();
 }
 
+std::function<bool()> UsbLink::sameOpen() const {
+    return [this, opens = m_opens] { return m_opens == opens; };
+}
+
+void UsbLink::endTransfer() {
+    disarmTriggers();
+    m_st.writing = false;
+    m_st.xferMode = 0;
+    m_st.recIndex = 0;
+    m_records.clear();
+    m_silentTicks = 0;
+}
+
 void UsbLink::closePort() {
     // Closing stops the triggers too; the serial device no longer counts as answering.
     m_port.close();
@@ -58,9 +72,14 @@ void UsbLink::usb2Click() {
     bool ok = true;
     // Opened afresh every time: after a port failure this is how the user gets the line back.
     // The triggers of an earlier open are removed, so only the new handles are recognised.
+    // The link starts idle: no transfer of an earlier open goes on, on whatever device now
+    // answers, and no device counts as answering before this one has.
     m_port.close();
     m_port.removeAllTriggers();
     m_pollTrigger = m_linkTrigger = 0;
+    ++m_opens;
+    endTransfer();
+    m_st.connected = false;
     ComPort::Settings s = m_port.settings();
     s.baudRate = Baud;
     s.softwareFlowControl = false;
@@ -74,6 +93,7 @@ void UsbLink::usb2Click() {
         m_st.linkMode = T04LinkState::NoLink;
         m_failureShown = false;
         m_pollFrame = FirstPoll;
+        m_mayEcho = true;
         if (m_port.outFree() >= 6)
             ok = m_port.putBlock(QByteArray(reinterpret_cast<const char*>(m_pollFrame.data()), 4));
         if (ok) {
@@ -100,6 +120,7 @@ UsbLink::Sent UsbLink::send(const Frame& f, bool roomOnly) {
         portFailure();
         return Sent::Failed;
     }
+    m_mayEcho = true;
     return Sent::Ok;
 }
 
@@ -109,15 +130,7 @@ void UsbLink::onLost(const QString&) {
         portFailure();
 }
 
-void UsbLink::portFailure() {
-    // Both triggers stop, so one failure gives one message; "USB" opens the port again.
-    disarmTriggers();
-    if (m_failureShown)
-        return;
-    m_failureShown = true;
-    m_ui.prompter().message(
-        QStringLiteral("Устройство отключено от компьютера. Необходим перезапуск приложения."),
-        ConfCaption, 0x40010);
+void UsbLink::linkLostSteps() {
     m_ui.enableUi();
     m_ui.setItemReadEnabled(false);
     m_ui.setItemWrEnabled(false);
@@ -126,6 +139,23 @@ void UsbLink::portFailure() {
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(false);
     m_ui.setStatusText(NoLinkText);
+}
+
+void UsbLink::portFailure() {
+    // The failure ends the transfer it interrupts: a write cut here is never continued by the
+    // next acknowledgement (which may come from another device after "USB"), and a read's
+    // bytes never reach the form. Both triggers stop, so one failure gives one message;
+    // "USB" opens the port again. The box comes last: it may have to wait for another one,
+    // and is dropped then if the device has answered again meanwhile.
+    endTransfer();
+    linkLostSteps();
+    if (m_failureShown)
+        return;
+    m_failureShown = true;
+    const auto open = sameOpen();
+    m_ui.prompter().tell(
+        QStringLiteral("Устройство отключено от компьютера. Необходим перезапуск приложения."),
+        ConfCaption, 0x40010, [this, open] { return open() && !m_st.connected; });
 }
 
 bool UsbLink::transferRuns() const {
@@ -158,31 +188,23 @@ void UsbLink::onTriggerTimer(int handle) {
 
 void UsbLink::silenceEndsTransfer() {
     // The device has said nothing for the whole time: give the transfer up, keep the write
-    // list, and search for the device as after the watchdog.
+    // list, and search for the device as after the watchdog. The search runs on while the
+    // box is open.
     const bool wasWrite = m_st.xferMode == 2;
-    disarmTriggers();
-    m_st.writing = false;
-    m_st.xferMode = 0;
-    m_st.recIndex = 0;
+    endTransfer();
     m_st.connected = false;
-    m_silentTicks = 0;
-    m_records.clear();
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(false);
-    const int mode = m_st.linkMode;
-    m_st.linkMode = T04LinkState::NoLink; // port events wait while the box is open
-    if (wasWrite)
-        m_ui.prompter().message(
-            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
-            QStringLiteral("Ошибка при записи"), 0x40010);
-    else
-        m_ui.prompter().message(QStringLiteral("Ошибка чтения конфигурации."), ConfCaption,
-                                0x40040);
-    m_st.linkMode = mode;
     m_ui.enableUi();
     m_ui.setStatusText(NoLinkText);
     m_pollFrame = FirstPoll;
     armPoll(5);
+    if (wasWrite)
+        m_ui.prompter().tell(
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
+            QStringLiteral("Ошибка при записи"), 0x40010, sameOpen());
+    else
+        m_ui.prompter().tell(ReadFailedText, ConfCaption, 0x40040, sameOpen());
 }
 
 void UsbLink::onTriggerAvail(int count) {
@@ -210,18 +232,12 @@ void UsbLink::onTriggerAvail(int count) {
     case ReplyWrongType:
         if (transferRuns())
             break;
-        m_port.close();
-        m_ui.prompter().message(QStringLiteral("Ошибка выбора типа устройства."),
-                                QStringLiteral("Фатальная ошибка"), 0x40010);
-        m_ui.closeMainForm();
+        wrongType();
         break;
     case ReplyNak:
         if (transferRuns())
             break;
-        if (m_st.connected && m_st.writing)
-            send(f);
-        else
-            armLink(30);
+        rejected(f);
         break;
     case ReadData:
         // Read data only while a requested read runs; a stray frame at any other time (in a
@@ -237,16 +253,55 @@ void UsbLink::onTriggerAvail(int count) {
         armPoll(40);
         break;
     case ReplyWriteFail:
-        if (transferRuns() || m_writeFailBoxOpen)
+        // A device repeating its failure opens one box: the queue adds none of the same kind
+        // while one is open or waiting.
+        if (transferRuns())
             break;
-        m_writeFailBoxOpen = true;
-        m_ui.prompter().message(QStringLiteral("Отказ оборудования"),
-                                QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
-        m_writeFailBoxOpen = false;
+        m_ui.prompter().tell(QStringLiteral("Отказ оборудования"),
+                             QStringLiteral("Ошибка при записи ППЗУ"), 0x40010, sameOpen());
         break;
     default:
         break;
     }
+}
+
+void UsbLink::wrongType() {
+    // The port closes at once and the window shows the lost link, so that "Нет" to the exit
+    // question that follows leaves no form that looks linked; "USB" opens the port again.
+    m_port.close();
+    endTransfer();
+    linkLostSteps();
+    const QString text = QStringLiteral("Ошибка выбора типа устройства.");
+    const QString caption = QStringLiteral("Фатальная ошибка");
+    // The exit question follows the box, so both wait for any box that is open.
+    m_ui.prompter().post(
+        BoxQueue::keyOf(text, caption),
+        [this, text, caption] {
+            m_ui.prompter().message(text, caption, 0x40010);
+            m_ui.closeMainForm();
+        },
+        sameOpen());
+}
+
+void UsbLink::rejected(const Frame& f) {
+    // A rejection outside a transfer. Between a read request and the read's first data frame
+    // a rejection of the link's own frame (the request, or the request sent again by the
+    // resend cycle) costs the read one of its tolerated frames, so a device that rejects every
+    // request ends the read with its message; and it is echoed at most once per frame sent:
+    // the device's answer to the echo is not echoed again.
+    if (m_st.writing && m_mayEcho) {
+        m_st.readRetries -= 1;
+        if (m_st.readRetries <= 0) {
+            readFailed();
+            return;
+        }
+        if (m_st.connected) {
+            if (send(f) == Sent::Ok)
+                m_mayEcho = false;
+            return;
+        }
+    }
+    armLink(30);
 }
 
 void UsbLink::linkUp() {
@@ -279,29 +334,27 @@ bool UsbLink::startWrite(const WriteList& list) {
 }
 
 void UsbLink::endWrite() {
+    // Every step of the end comes before the box, which lets events run while it is open:
+    // the triggers are stopped, so the last record is not sent again meanwhile, and after the
+    // end-of-write frame the link stays quiet until the device sends again. A write whose
+    // end-of-write frame did not go out reports the port failure alone.
     m_ui.writeList().clear();
-    m_records.clear();
-    m_st.writing = false;
+    endTransfer();
     m_ui.setGaugeValue(0);
     m_ui.setGaugeVisible(true);
-    m_ui.prompter().message(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040);
-    m_ui.enableUi();
     m_pollFrame = EndOfWrite;
     if (send(m_pollFrame) == Sent::Failed)
         return;
-    disarmTriggers();
-    m_st.xferMode = 0;
+    m_ui.enableUi();
+    m_ui.prompter().tell(QStringLiteral("Запись конфигурации завершена."), ConfCaption, 0x40040,
+                         sameOpen());
 }
 
 void UsbLink::writeStep() {
-    // A load while a write hung after a port failure empties the list: that write is over,
-    // without a completion message, and this answer is the device's link-up.
+    // A write without records (its list emptied meanwhile) is over, without a completion
+    // message, and this answer is the device's link-up.
     if (m_ui.writeList().isEmpty() || m_records.empty()) {
-        m_records.clear();
-        m_st.writing = false;
-        m_st.xferMode = 0;
-        m_st.recIndex = 0;
-        disarmTriggers();
+        endTransfer();
         linkUp();
         return;
     }
@@ -363,14 +416,13 @@ void UsbLink::readStep(const Frame& f) {
         m_pollFrame = readAck(ReadEndAddress); // 21 02 07 01
         if (send(m_pollFrame) == Sent::Failed)
             return;
-        m_st.recIndex = 0;
-        m_st.xferMode = 0;
-        m_st.writing = false;
+        // The read is over and on the form before its box opens.
+        endTransfer();
         m_ui.setGaugeValue(0);
-        m_ui.prompter().message(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption,
-                                0x40040);
         m_ui.enableUi();
         m_ui.imageToForm();
+        m_ui.prompter().tell(QStringLiteral("Чтение конфигурации выполнено."), ConfCaption, 0x40040,
+                             sameOpen());
         return;
     }
     if (address == m_st.recIndex) {
@@ -401,11 +453,14 @@ void UsbLink::readStep(const Frame& f) {
 }
 
 void UsbLink::readFailed() {
-    disarmTriggers();
-    m_st.linkMode = T04LinkState::NoLink;
-    m_ui.prompter().message(QStringLiteral("Ошибка чтения конфигурации."), ConfCaption, 0x40040);
+    // The read ends before its box opens; the form keeps its contents. Port events that come
+    // while the box is open are ignored, a lost line among them: it is reported after the box.
+    endTransfer();
+    m_ui.setGaugeValue(0);
     m_ui.enableUi();
+    m_st.linkMode = T04LinkState::NoLink;
+    m_ui.prompter().tell(ReadFailedText, ConfCaption, 0x40040, sameOpen());
     m_st.linkMode = T04LinkState::Usb;
-    m_st.xferMode = 0;
-    m_st.writing = false;
+    if (!m_port.isOpen())
+        portFailure();
 }

@@ -4,6 +4,7 @@
 #include "t04linkui.h"
 #include <QObject>
 #include <array>
+#include <functional>
 #include <vector>
 
 // The serial link of ConfT04 over a USB virtual COM port: 4-byte frames without CRC, a poll
@@ -48,6 +49,16 @@ private:
     // a failed send runs the port-failure steps.
     Sent send(const Frame& f, bool roomOnly = false);
     void portFailure();
+    // Ends a serial transfer, whatever stage it reached: both triggers stop, the records of a
+    // write are dropped and the read stores nothing more.
+    void endTransfer();
+    // The window as after a lost line: the commands back but "Записать" and "Прочитать",
+    // no write button, no gauge, "Нет связи".
+    void linkLostSteps();
+    void wrongType();
+    void rejected(const Frame& f);
+    // True while the port has not been opened again since the link state it captures.
+    std::function<bool()> sameOpen() const;
     void armPoll(int ticks);
     void armLink(int ticks);
     void disarmPoll();
@@ -74,6 +85,12 @@ private:
     // Ticks of trigger expiries since the device was last heard during a transfer.
     int m_silentTicks = 0;
     bool m_failureShown = false;
-    bool m_writeFailBoxOpen = false; // a device repeating its failure opens one box
+    // Counts the opens of the port: a box waiting for its turn that reports on one open of
+    // the port is dropped once the port has been opened again.
+    int m_opens = 0;
+    // The frame last sent was one of the link's own, not an echo of a rejection: a rejection
+    // is echoed at most once per frame sent, so two sides that reject everything do not echo
+    // each other without end.
+    bool m_mayEcho = false;
     bool m_pumping = false;
 };

@@ -31,8 +31,13 @@ void tellPanelArmed(Prompter& prompter) {
 }
 
 std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed) {
-    const std::optional<QString> answer = prompter.inputBox(
-        QStringLiteral("Работа по ЛВС"), QStringLiteral("Введите IP-адрес ППК"), offer);
+    return askPanelAddress(prompter, offer, typed, QStringLiteral("Введите IP-адрес ППК"));
+}
+
+std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed,
+                                       const QString& prompt) {
+    const std::optional<QString> answer =
+        prompter.inputBox(QStringLiteral("Работа по ЛВС"), prompt, offer);
     if (!answer)
         return std::nullopt;
     typed = *answer;

@@ -60,6 +60,9 @@ void tellPanelArmed(Prompter& prompter);
 // user confirmed, also a refused one (it may be the offer itself); the address, or nothing on
 // Cancel or a refused text.
 std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed);
+// The same with another prompt in the input box (one that names the port, for instance).
+std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed,
+                                       const QString& prompt);
 
 // The message and caption for a channel of the list whose record the write cannot build, by
 // its list code: the kind in bits 4 to 6 (0x10 GSM, 0x20 GPRS, 0x30 Ethernet), the number in

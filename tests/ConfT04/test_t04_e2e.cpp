@@ -4,7 +4,11 @@
 #include "t04links.h"
 #include "t04rig.h"
 #include "udprig.h"
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 // ConfT04's real window with its real links: the serial port class on a pseudo-terminal and
 // UDP sockets on the loopback, against the device emulator. The emulator's memory is compared
@@ -30,6 +34,19 @@ QByteArray imageBytes(const T04Image& img) {
 
 const QString WriteDone = QStringLiteral("Запись конфигурации завершена.");
 const QString ReadDone = QStringLiteral("Чтение конфигурации выполнено.");
+const QString PortFailure =
+    QStringLiteral("Устройство отключено от компьютера. Необходим перезапуск приложения.");
+
+// The window shows a lost serial link: the commands back but write and read, no write button.
+void checkLinkLost(const Rig& r) {
+    QVERIFY(!r.form->itemWr()->isEnabled());
+    QVERIFY(!r.form->itemRead()->isEnabled());
+    QVERIFY(r.form->itemLoad()->isEnabled());
+    QVERIFY(r.form->usb2()->isEnabled() && r.form->itemLink()->isEnabled());
+    QVERIFY(!r.form->wrBtn()->isVisible());
+    QVERIFY(!r.form->gauge()->isVisible());
+    QCOMPARE(r.form->statusText(), QStringLiteral("Нет связи"));
+}
 } // namespace
 
 class TestT04E2e : public QObject {
@@ -37,6 +54,10 @@ class TestT04E2e : public QObject {
 private slots:
     void serialWriteAndReadBack();
     void serialCompletionBoxThatPumps();
+    void cutTransferIsNotContinuedOnTheNextDevice_data();
+    void cutTransferIsNotContinuedOnTheNextDevice();
+    void wrongTypeThenNoLeavesTheWindowUnlinked();
+    void writeButtonKeepsItsSizeWithoutTheGauge();
     void noPortThenConfirmedExitLeavesTheWindowClosed();
     void udpWriteAndReadBack_data();
     void udpWriteAndReadBack();
@@ -128,8 +149,9 @@ void TestT04E2e::serialWriteAndReadBack() {
 }
 
 void TestT04E2e::serialCompletionBoxThatPumps() {
-    // The completion box lets events run while it is open: the link still polls with the
-    // last record, which the device takes again; nothing else changes.
+    // The completion box lets events run while it is open. The write is over before it opens,
+    // so the last record (an EEPROM write in the device) is not sent again meanwhile; on a
+    // busy machine it may have gone out once more before its answer was handled.
     Rig r;
     fillPanelForm(r);
     PtyRig pty(std::make_unique<T04SerialDevice>());
@@ -151,12 +173,132 @@ void TestT04E2e::serialCompletionBoxThatPumps() {
         3000));
     const T04SerialDevice d = pty.snapshot<T04SerialDevice>();
     QCOMPARE(d.memory(), imageBytes(r.form->image()));
-    const QByteArray last = d.log()[d.log().size() - 2];
-    int repeats = 0;
-    for (const QByteArray& f : d.log())
-        repeats += f == last ? 1 : 0;
-    QVERIFY2(repeats > 1, qPrintable(QString::number(repeats)));
+    const auto& log = d.log();
+    const auto end = std::find(log.begin(), log.end(), QByteArray::fromHex("23000001"));
+    QVERIFY(end != log.begin() && end != log.end());
+    const QByteArray last = *(end - 1);
+    QCOMPARE(last.left(3), QByteArray::fromHex("3A2700")); // panel byte 39
+    const auto repeats = std::count(log.begin(), log.end(), last);
+    QVERIFY2(repeats <= 2, qPrintable(QString::number(repeats)));
     QCOMPARE(r.prompter.boxes.size(), 1);
+}
+
+void TestT04E2e::cutTransferIsNotContinuedOnTheNextDevice_data() {
+    QTest::addColumn<bool>("read");
+    QTest::newRow("write") << false;
+    QTest::newRow("read") << true;
+}
+
+void TestT04E2e::cutTransferIsNotContinuedOnTheNextDevice() {
+    // The first device hangs up in the middle of a write or read. "USB" to a second device
+    // links in the idle state: it gets no write frame (and no read request) until the command
+    // is given, and the command then completes on it.
+    QFETCH(bool, read);
+    Rig r;
+    fillPanelForm(r);
+    const QByteArray file = r.save(m_dir, read ? QStringLiteral("r.vse") : QStringLiteral("w.vse"));
+    const QByteArray image = imageBytes(r.form->image());
+    T04SerialFaults cut;
+    cut.hangupAfter = read ? 700 : 900;
+    PtyRig first(std::make_unique<T04SerialDevice>(cut));
+    PtyRig second(std::make_unique<T04SerialDevice>());
+    QVERIFY(first.ok() && second.ok());
+    for (PtyRig* p : {&first, &second})
+        p->device().withDevice(
+            [&](ByteDevice& d) { static_cast<T04SerialDevice&>(d).preset(image); });
+    if (read)
+        changeForm(r);
+    const QStringList before = t04::snapshot(*r.form);
+    T04FormLinks links(*r.form); // the serial port behind the port dialog
+    r.prompter.portAnswers.push_back(first.path());
+    r.form->usb2()->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return r.form->itemWr()->isEnabled(); }, 5000));
+    r.prompter.clear();
+    (read ? r.form->itemRead() : r.form->itemWr())->trigger();
+    QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(PortFailure); }, 20000));
+    QVERIFY(first.device().hungUp());
+    QCOMPARE(r.prompter.boxes.size(), 1);
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Конфигурирование"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
+    checkLinkLost(r);
+    QCOMPARE(t04::snapshot(*r.form), before);
+
+    r.prompter.clear();
+    r.prompter.portAnswers.push_back(second.path());
+    r.form->usb2()->trigger();
+    QVERIFY(PtyRig::waitFor(
+        [&] { return r.form->itemWr()->isEnabled() && r.form->itemRead()->isEnabled(); }, 5000));
+    // The link polls on; nothing of the cut transfer reaches this device.
+    QVERIFY(PtyRig::waitFor([&] { return second.snapshot<T04SerialDevice>().polls() >= 6; }, 5000));
+    QCOMPARE(second.snapshot<T04SerialDevice>().writeFrames(), 0);
+    QCOMPARE(second.snapshot<T04SerialDevice>().readFramesSent(), 0);
+    QVERIFY(r.prompter.boxes.isEmpty());
+    QCOMPARE(t04::snapshot(*r.form), before);
+
+    if (read) {
+        r.form->itemRead()->trigger();
+        QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(ReadDone); }, 20000));
+        QCOMPARE(r.save(m_dir, QStringLiteral("r2.vse")), file);
+    } else {
+        r.form->itemWr()->trigger();
+        QVERIFY(PtyRig::waitFor([&] { return r.prompter.boxShown(WriteDone); }, 20000));
+        QCOMPARE(second.snapshot<T04SerialDevice>().memory(), imageBytes(r.form->image()));
+    }
+    QCOMPARE(r.prompter.boxes.size(), 1);
+}
+
+void TestT04E2e::wrongTypeThenNoLeavesTheWindowUnlinked() {
+    // A device of another type: its box, then the exit question, answered "Нет". The port is
+    // closed, and the window no longer looks linked; "USB" links again.
+    Rig r;
+    auto owned = std::make_unique<FakeComPort>();
+    FakeComPort& port = *owned;
+    T04FormLinks links(*r.form, std::move(owned), std::make_unique<UdpPort>());
+    r.form->usb2()->trigger();
+    port.inject(QByteArray::fromHex("01"));
+    QVERIFY(r.form->itemWr()->isEnabled() && r.form->wrBtn()->isVisible());
+    port.inject(QByteArray::fromHex("02"));
+    QCoreApplication::processEvents();
+    QCOMPARE(r.prompter.boxes.size(), 2);
+    QCOMPARE(r.prompter.boxes[0].text, QStringLiteral("Ошибка выбора типа устройства."));
+    QCOMPARE(r.prompter.boxes[0].caption, QStringLiteral("Фатальная ошибка"));
+    QCOMPARE(r.prompter.boxes[0].flags, 0x40010u);
+    QCOMPARE(r.prompter.boxes[1].text,
+             QStringLiteral("Вы действительно хотите завершить программу?"));
+    QVERIFY(r.form->isVisible());
+    QVERIFY(!port.isOpen());
+    checkLinkLost(r);
+    port.sent.clear();
+    r.form->itemWr()->trigger(); // disabled: nothing is sent
+    QVERIFY(port.sent.isEmpty());
+
+    r.form->usb2()->trigger();
+    QVERIFY(port.isOpen());
+    port.inject(QByteArray::fromHex("01"));
+    QVERIFY(r.form->itemWr()->isEnabled() && r.form->wrBtn()->isVisible());
+    QCOMPARE(r.form->statusText(), QString());
+}
+
+void TestT04E2e::writeButtonKeepsItsSizeWithoutTheGauge() {
+    // The watchdog hides the gauge under the write button: the button keeps its size.
+    Rig r;
+    auto owned = std::make_unique<FakeComPort>();
+    FakeComPort& port = *owned;
+    T04FormLinks links(*r.form, std::move(owned), std::make_unique<UdpPort>());
+    r.form->usb2()->trigger();
+    port.inject(QByteArray::fromHex("01"));
+    QWidget* btn = r.form->wrBtn();
+    QVERIFY(btn->isVisible() && r.form->gauge()->isVisible());
+    QTest::qWait(20);
+    const QSize linked = btn->size();
+    QCOMPARE(linked.width(), btn->sizeHint().width());
+    UsbLink& usb = links.links().usb();
+    QVERIFY(port.fire(usb.pollTrigger()));
+    QVERIFY(port.fire(usb.linkTrigger()));
+    QVERIFY(btn->isVisible());
+    QVERIFY(!r.form->gauge()->isVisible());
+    QTest::qWait(20);
+    QCOMPARE(btn->size(), linked);
 }
 
 void TestT04E2e::udpWriteAndReadBack_data() {

@@ -143,6 +143,7 @@ void TestT04Lines::serialHangUpMidWrite() {
     QVERIFY(!r.ui.itemWr && !r.ui.itemRead);
     QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
     QVERIFY(!r.links.usb().isOpen());
+    QVERIFY(!r.links.state().writing); // the cut write is over
 }
 
 QTEST_MAIN(TestT04Lines)

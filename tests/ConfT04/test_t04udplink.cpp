@@ -30,6 +30,31 @@ struct Net {
         return links.state().udpState == UdpLink::Ready;
     }
     T04UdpDevice device() const { return dev->snapshot<T04UdpDevice>(); }
+    // The link as each box found it when it opened.
+    struct AtBox {
+        QString text;
+        int udpState;
+        bool timersStopped; // resend and block timers
+        bool enabled;
+    };
+    QList<AtBox> atBox;
+    void watchBoxes() {
+        ui.prompts.onBox = [this](const ScriptedPrompter::Box& b) {
+            atBox << AtBox{b.text, links.state().udpState,
+                           !links.udp().timerWaitAck().enabled() &&
+                               !links.udp().timerWaitBlock().enabled(),
+                           ui.uiEnabled};
+        };
+    }
+    // The transfer's last box opened on a ready link with nothing left to resend (the box of
+    // an armed device comes from the datagram itself, before the transfer ends).
+    void checkReadyAtLastBox() const {
+        if (atBox.isEmpty() || atBox.last().text.startsWith(QStringLiteral("ППК под охраной")))
+            return;
+        QCOMPARE(atBox.last().udpState, 1);
+        QVERIFY(atBox.last().timersStopped);
+        QVERIFY(atBox.last().enabled);
+    }
     void setFaults(const T04UdpFaults& f) {
         dev->device().withDevice(
             [f](DatagramDevice& d) { static_cast<T04UdpDevice&>(d).setFaults(f); });
@@ -89,7 +114,8 @@ void TestT04UdpLink::lanConnectsAndKeepsAlive() {
     QVERIFY(n.lan(QStringLiteral("127.0.0.002")));
     QCOMPARE(n.ui.prompts.inputs.size(), 1);
     QCOMPARE(n.ui.prompts.inputs[0].caption, QStringLiteral("Работа по ЛВС"));
-    QCOMPARE(n.ui.prompts.inputs[0].prompt, QStringLiteral("Введите IP-адрес ППК"));
+    QCOMPARE(n.ui.prompts.inputs[0].prompt,
+             QStringLiteral("Введите IP-адрес ППК (UDP-порт %1)").arg(n.port));
     QCOMPARE(n.ui.prompts.inputs[0].value, QStringLiteral("192.168.1.249"));
     QCOMPARE(n.links.udp().panelIp(), QStringLiteral("127.0.0.002"));
     QCOMPARE(n.ui.status, QStringLiteral("Соединение с 127.0.0.2 выполнено."));
@@ -150,6 +176,9 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice_data() {
     // The machine's own address: the keep-alive comes back to the program itself from its own
     // address and port, and is no connect reply.
     QTest::newRow("own address, no device") << 4;
+    // The port field holds another port (a loaded file's remote record, say): the prompt and
+    // the status name the port that was used.
+    QTest::newRow("another port in the port field") << 5;
 }
 
 void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
@@ -165,13 +194,22 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
     if (kind == 3)
         QVERIFY(squatter.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
     Net n(port, f);
+    quint16 used = port;
+    if (kind == 5) {
+        used = freeUdpPort();
+        n.ui.confPort = QString::number(used);
+    }
     if (kind == 4) {
         QVERIFY(!n.lan(QStringLiteral("127.0.0.1")));
-        QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.1 Автономный режим"));
+        QCOMPARE(n.ui.status,
+                 QStringLiteral("Нет связи с 127.0.0.1:%1 Автономный режим").arg(port));
         QVERIFY(n.ui.offlineItems && !n.ui.uiEnabled);
         return;
     }
     QVERIFY(!n.lan());
+    QCOMPARE(n.ui.prompts.inputs.size(), 1);
+    QCOMPARE(n.ui.prompts.inputs[0].prompt,
+             QStringLiteral("Введите IP-адрес ППК (UDP-порт %1)").arg(used));
     if (kind == 3) {
         QCOMPARE(n.ui.prompts.boxes.size(), 1);
         QVERIFY(n.ui.prompts.boxes[0].text.startsWith(
@@ -180,12 +218,12 @@ void TestT04UdpLink::lanWithoutAnAnswerFromTheDevice() {
         QVERIFY(n.ui.uiEnabled);
         return;
     }
-    QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.2 Автономный режим"));
+    QCOMPARE(n.ui.status, QStringLiteral("Нет связи с 127.0.0.2:%1 Автономный режим").arg(used));
     QVERIFY(!n.ui.uiEnabled);
     QVERIFY(n.ui.offlineItems);
     QVERIFY(!n.links.udp().timerUdp().enabled());
     QVERIFY(n.ui.prompts.boxes.isEmpty());
-    if (kind != 0)
+    if (kind != 0 && kind != 5)
         QVERIFY(n.dev->device().datagramsReceived() > 0);
 }
 
@@ -215,9 +253,11 @@ void TestT04UdpLink::writeSendsTheSixteenBlocks() {
     img[14 * 117 + 3] = '\x12';
     n.ui.image = img;
     n.ui.list = patternList(10);
+    n.watchBoxes();
     n.links.startWrite(n.ui.list);
     QCOMPARE(n.ui.boxes(), QStringList{QStringLiteral(
                                "Конфигурирование|Запись конфигурации устройства выполнена|40040")});
+    n.checkReadyAtLastBox();
     const QList<QByteArray> got = n.receivedFrom("AT+DATF");
     QCOMPARE(got.size(), 18);
     QCOMPARE(got[0], QByteArray("AT+DATF"));
@@ -311,8 +351,10 @@ void TestT04UdpLink::writeFaults() {
     n.setFaults(f);
     const QByteArray img = patternImage();
     n.ui.image = img;
+    n.watchBoxes();
     n.links.startWrite(n.ui.list);
     QCOMPARE(n.ui.boxes(), boxes);
+    n.checkReadyAtLastBox();
     QCOMPARE(n.device().memory() == img, stored);
     if (kind == 8)
         return;
@@ -329,9 +371,11 @@ void TestT04UdpLink::readBringsEveryBlock() {
     QVERIFY(n.lan());
     const QByteArray img = patternImage();
     n.preset(img);
+    n.watchBoxes();
     n.links.itemReadClick();
     QCOMPARE(n.ui.boxes(),
              QStringList{QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040")});
+    n.checkReadyAtLastBox();
     QCOMPARE(n.ui.imageToFormCalls, 1);
     QCOMPARE(n.ui.imageOnForm, img); // panel byte 39 included
     const QList<QByteArray> got = n.receivedFrom("AT+READF");
@@ -384,8 +428,10 @@ void TestT04UdpLink::readFaults() {
     }
     n.setFaults(f);
     n.preset(patternImage());
+    n.watchBoxes();
     n.links.itemReadClick();
     QCOMPARE(n.ui.boxes(), QStringList{box});
+    n.checkReadyAtLastBox();
     QCOMPARE(n.ui.imageToFormCalls, 0);
     QCOMPARE(n.links.state().udpState, 1);
     QVERIFY(n.ui.uiEnabled);

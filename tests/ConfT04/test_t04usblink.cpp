@@ -1,4 +1,6 @@
 #include "linkrig.h"
+#include "t04device.h"
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
@@ -16,6 +18,8 @@ struct Rig {
     int poll() { return usb().pollTrigger(); }
     int link() { return usb().linkTrigger(); }
     QList<QByteArray> frames() { return port.takeFrames(4); }
+    // Time passes until the next armed trigger expires; false when none is armed.
+    bool expire() { return port.fire(poll()) || port.fire(link()); }
 
     // Opens the link and answers the first poll: the link is up, nothing left on the line.
     void connect() {
@@ -56,6 +60,63 @@ struct Rig {
 QByteArray rec4(const DevFrame& f) {
     return f.toByteArray().left(4);
 }
+
+// The emulated device behind the fake port: each frame the link puts on the line goes to it,
+// and each reply comes back as an arrival of its own.
+struct Line {
+    explicit Line(Rig& rig) : r(rig) {}
+    Rig& r;
+    T04SerialDevice device;
+    // Frames the device leaves unanswered.
+    std::function<bool(const QByteArray&)> unanswered = [](const QByteArray&) { return false; };
+    QList<QByteArray> log; // every frame the link sent, in order
+
+    // Answers what the link sends until it sends nothing more, or until `limit` replies.
+    int serve(int limit = 20000) {
+        int replies = 0;
+        while (replies < limit) {
+            const QList<QByteArray> frames = r.frames();
+            if (frames.isEmpty())
+                break;
+            for (const QByteArray& f : frames) {
+                log << f;
+                if (unanswered(f))
+                    continue;
+                for (const QByteArray& reply : device.receive(f)) {
+                    ++replies;
+                    if (r.port.isOpen())
+                        r.port.inject(reply);
+                }
+            }
+        }
+        return replies;
+    }
+    // Time passes: the armed triggers expire in turn, each followed by the device's answers.
+    void pass(int expiries) {
+        for (int i = 0; i < expiries; ++i) {
+            if (!r.expire())
+                return;
+            serve();
+        }
+    }
+};
+
+// Lets the waiting boxes have their turn.
+void spin() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+const QString Failure =
+    QStringLiteral("Конфигурирование|Устройство отключено от компьютера. Необходим перезапуск "
+                   "приложения.|40010");
+const QString WriteDone = QStringLiteral("Конфигурирование|Запись конфигурации завершена.|40040");
+const QString ReadDone = QStringLiteral("Конфигурирование|Чтение конфигурации выполнено.|40040");
+const QString ReadFailed = QStringLiteral("Конфигурирование|Ошибка чтения конфигурации.|40040");
+const QString StorageFailure = QStringLiteral("Ошибка при записи ППЗУ|Отказ оборудования|40010");
+const QString WrongType = QStringLiteral("Фатальная ошибка|Ошибка выбора типа устройства.|40010");
+const QString WriteSilence = QStringLiteral(
+    "Ошибка при записи|Устройство перестало отвечать. Запись конфигурации не завершена.|40010");
 } // namespace
 
 class TestUsbLink : public QObject {
@@ -80,6 +141,14 @@ private slots:
     void loadAfterPortFailureEndsTheWriteQuietly();
     void silenceEndsWriteAndRead();
     void lanClosesThePortAndStopsItsTriggers();
+    void writeEndLeavesTheLinkQuiet();
+    void rejectedReadRequestsEndTheRead();
+    void failedReadsEndTheReadAndKeepTheForm_data();
+    void failedReadsEndTheReadAndKeepTheForm();
+    void boxesArisingUnderAnOpenBoxWaitTheirTurn_data();
+    void boxesArisingUnderAnOpenBoxWaitTheirTurn();
+    void afterAnyFaultUsbLinksAndWrites_data();
+    void afterAnyFaultUsbLinksAndWrites();
 };
 
 void TestUsbLink::openPollsAndComesUp() {
@@ -407,6 +476,11 @@ void TestUsbLink::idleRepliesWrongTypeNakWriteFail() {
     QCOMPARE(w.ui.boxes(),
              QStringList{QStringLiteral("Фатальная ошибка|Ошибка выбора типа устройства.|40010")});
     QCOMPARE(w.ui.closeRequests, 1);
+    // Should the exit be refused, the window shows the lost link.
+    QVERIFY(!w.st().connected);
+    QVERIFY(!w.ui.itemWr && !w.ui.itemRead && !w.ui.wrBtn && !w.ui.gauge);
+    QVERIFY(w.ui.offlineItems);
+    QCOMPARE(w.ui.status, QStringLiteral("Нет связи"));
 }
 
 void TestUsbLink::portFailureOneMessageAndUsbReopens() {
@@ -429,13 +503,14 @@ void TestUsbLink::portFailureOneMessageAndUsbReopens() {
     QCOMPARE(r.ui.gaugeValue, 0);
     QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
     QVERIFY(!r.st().connected);
-    QVERIFY(r.st().writing);
-    // More answers, a lost line: no second box.
-    r.port.inject(hex("01"));
+    // The failure ended the write.
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    // A lost line: no second box.
     r.port.loseLine();
     QCOMPARE(r.ui.prompts.boxes.size(), 1);
-    // "USB" opens the port afresh with new triggers; the write goes on with the record that
-    // failed to go out.
+    // "USB" opens the port afresh with new triggers and an idle link: the device's answer
+    // brings the link up, and the cut write is not continued.
     r.port.failSends = false;
     const int oldPoll = r.poll();
     r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
@@ -445,7 +520,11 @@ void TestUsbLink::portFailureOneMessageAndUsbReopens() {
     QCOMPARE(r.frames(), QList<QByteArray>{hex("23010101")});
     QVERIFY(!r.port.fire(oldPoll));
     r.port.inject(hex("01"));
-    QCOMPARE(r.frames(), QList<QByteArray>{rec4(r.ui.list.at(1))});
+    QVERIFY(r.frames().isEmpty());
+    QVERIFY(r.st().connected && !r.st().writing);
+    QVERIFY(r.ui.itemWr && r.ui.itemRead && r.ui.wrBtn);
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
 }
 
 void TestUsbLink::loadAfterPortFailureEndsTheWriteQuietly() {
@@ -520,6 +599,398 @@ void TestUsbLink::lanClosesThePortAndStopsItsTriggers() {
     QVERIFY(!r.port.timerTriggerArmed(r.poll()));
     QVERIFY(!r.port.timerTriggerArmed(r.link()));
     QCOMPARE(r.ui.prompts.inputs.size(), 1);
+}
+
+void TestUsbLink::writeEndLeavesTheLinkQuiet() {
+    // A device that does not answer the end-of-write frame. Time passes while the completion
+    // box is open and after it: the last record is not sent again, and after the one
+    // end-of-write frame the link sends nothing until the device does.
+    Rig r;
+    r.connect();
+    Line line(r);
+    line.unanswered = [](const QByteArray& f) { return f == hex("23000001"); };
+    QList<QByteArray> inBox;
+    bool armedInBox = true;
+    r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
+        armedInBox = r.port.timerTriggerArmed(r.poll()) || r.port.timerTriggerArmed(r.link());
+        const auto before = line.log.size();
+        line.pass(20);
+        inBox = line.log.mid(before);
+    };
+    const WriteList l = patternList(5);
+    r.ui.list = l;
+    r.links.startWrite(r.ui.list);
+    line.serve();
+    r.ui.prompts.onBox = nullptr;
+    line.pass(20);
+    QCOMPARE(r.ui.boxes(), QStringList{WriteDone});
+    QVERIFY(!armedInBox);
+    QVERIFY(inBox.isEmpty());
+    QList<QByteArray> expected{rec4(l.at(0))};
+    for (const DevFrame& f : l.records())
+        expected << rec4(f);
+    expected << hex("23000001");
+    QCOMPARE(line.log, expected);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    QCOMPARE(line.device.memory(), imageOfList(l));
+    // The device's next acknowledgement brings the fast poll back.
+    r.port.inject(hex("01"));
+    QCOMPARE(r.port.armedTicks(r.poll()), 2);
+}
+
+void TestUsbLink::rejectedReadRequestsEndTheRead() {
+    // A device that rejects the read request and every echo. A rejection is echoed at most
+    // once per frame sent; each rejected request costs one of the read's seven tolerated
+    // frames, and the seventh ends the read with its message, the form untouched.
+    Rig r;
+    r.connect();
+    r.links.itemReadClick();
+    QList<QByteArray> sent;
+    int replies = 0;
+    const auto answerAll = [&] {
+        for (;;) {
+            const QList<QByteArray> f = r.frames();
+            if (f.isEmpty() || replies > 200)
+                return;
+            sent += f;
+            for (int i = 0; i < f.size(); ++i, ++replies)
+                r.port.inject(hex("15"));
+        }
+    };
+    answerAll();
+    for (int i = 0; i < 40 && r.ui.prompts.boxes.isEmpty(); ++i) {
+        if (!r.expire())
+            break;
+        answerAll();
+    }
+    const QByteArray request = hex("21000000");
+    const QByteArray echo = hex("15000000");
+    // The request, its echoed rejection, the request again from the poll trigger armed by the
+    // link-up and its echo; then, with the link counted lost by the watchdog, no echo, and
+    // the request again from each resend until the seventh rejection.
+    QCOMPARE(sent, (QList<QByteArray>{request, echo, request, echo, request, request, request,
+                                      request, request}));
+    QCOMPARE(r.ui.boxes(), QStringList{ReadFailed});
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QVERIFY(r.ui.uiEnabled);
+    QVERIFY(!r.port.timerTriggerArmed(r.poll()));
+    QVERIFY(!r.port.timerTriggerArmed(r.link()));
+    // A rejection now is no part of a read: nothing echoed, nothing counted.
+    r.port.inject(hex("15"));
+    QVERIFY(r.frames().isEmpty());
+    QCOMPARE(r.port.armedTicks(r.link()), 30);
+}
+
+void TestUsbLink::failedReadsEndTheReadAndKeepTheForm_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("seven frames out of order") << 0 << ReadFailed;
+    QTest::newRow("the line lost") << 1 << Failure;
+    QTest::newRow("the device falls silent") << 2 << ReadFailed;
+}
+
+void TestUsbLink::failedReadsEndTheReadAndKeepTheForm() {
+    // A read that fails after 100 frames (the gauge at 6 %) ends: gauge 0, no transfer left,
+    // nothing on the form, and a data frame that comes later is neither stored nor answered.
+    QFETCH(int, fault);
+    QFETCH(QString, box);
+    Rig r;
+    r.connect();
+    r.links.itemReadClick();
+    r.frames();
+    for (int a = 0; a < 100; ++a)
+        r.port.inject(Rig::readFrame(a, 0x5A));
+    QCOMPARE(r.ui.gaugeValue, 6);
+    r.frames();
+    switch (fault) {
+    case 0:
+        for (int i = 0; i < 7; ++i)
+            r.port.inject(Rig::readFrame(99, 0x5A));
+        break;
+    case 1:
+        r.port.loseLine();
+        break;
+    case 2:
+        for (int i = 0; i < 100 && r.ui.prompts.boxes.isEmpty(); ++i)
+            r.expire();
+        break;
+    }
+    QCOMPARE(r.ui.boxes(), QStringList{box});
+    QCOMPARE(r.ui.gaugeValue, 0);
+    QCOMPARE(r.ui.imageToFormCalls, 0);
+    QVERIFY(!r.st().writing);
+    QCOMPARE(r.st().xferMode, 0);
+    QVERIFY(r.ui.offlineItems);
+    QCOMPARE(r.ui.itemRead, fault != 1);
+    r.frames();
+    const QByteArray image = r.ui.image;
+    if (r.port.isOpen()) {
+        r.port.inject(Rig::readFrame(100, 0x77));
+        QVERIFY(r.frames().isEmpty());
+    }
+    QCOMPARE(r.ui.image, image);
+    QCOMPARE(r.ui.prompts.boxes.size(), 1);
+}
+
+void TestUsbLink::boxesArisingUnderAnOpenBoxWaitTheirTurn_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("lost");
+    const QString list = QStringLiteral("Ошибка описания каналов|Проверьте список каналов!|40010");
+    QTest::newRow("line lost under the write's end")
+        << 0 << QStringList{WriteDone, Failure} << true;
+    QTest::newRow("line lost under the read's end") << 1 << QStringList{ReadDone, Failure} << true;
+    QTest::newRow("line lost under a box of the form") << 2 << QStringList{list, Failure} << true;
+    QTest::newRow("line lost under a storage failure")
+        << 3 << QStringList{StorageFailure, Failure} << true;
+    QTest::newRow("failures again under the failure's box") << 4 << QStringList{Failure} << true;
+    QTest::newRow("a failure answered away meanwhile") << 5 << QStringList{StorageFailure} << false;
+    QTest::newRow("wrong type under a storage failure")
+        << 6 << QStringList{StorageFailure, WrongType} << true;
+    QTest::newRow("line lost under the read's failure")
+        << 7 << QStringList{ReadFailed, Failure} << true;
+    QTest::newRow("line lost under the silence box")
+        << 8 << QStringList{WriteSilence, Failure} << true;
+}
+
+void TestUsbLink::boxesArisingUnderAnOpenBoxWaitTheirTurn() {
+    // Port and timer events handled while a box is open bring boxes of their own: none opens
+    // on top of the open one; each waits for its turn, and is dropped then when what it
+    // reports no longer holds. The window is left as the last event left the link.
+    QFETCH(int, scenario);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, lost);
+    Rig r;
+    r.connect();
+    Line line(r);
+    int depth = 0;
+    int deepest = 0;
+    int closesAtFatalBox = -1;
+    bool acted = false;
+    // What happens while the first box is open.
+    std::function<void()> inside = [&] { r.port.loseLine(); };
+    if (scenario == 4)
+        inside = [&] {
+            r.port.inject(hex("01")); // answered once more: link-up, fast poll
+            r.port.fire(r.poll());    // whose send fails again
+            r.port.loseLine();
+        };
+    if (scenario == 5)
+        inside = [&] {
+            r.port.failSends = true;
+            r.port.fire(r.poll()); // the fast poll's send fails: a failure box waits
+            r.port.failSends = false;
+            r.port.inject(hex("01")); // the device answers: the failure no longer holds
+        };
+    if (scenario == 6)
+        inside = [&] { r.port.inject(hex("02")); };
+    r.ui.prompts.onBox = [&](const ScriptedPrompter::Box& b) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (b.text == QStringLiteral("Ошибка выбора типа устройства."))
+            closesAtFatalBox = r.ui.closeRequests;
+        if (!acted) {
+            acted = true;
+            inside();
+        }
+        --depth;
+    };
+    switch (scenario) {
+    case 0:
+        r.ui.list = patternList(3);
+        r.links.startWrite(r.ui.list);
+        line.serve();
+        break;
+    case 1:
+        r.links.itemReadClick();
+        line.serve();
+        break;
+    case 2:
+        r.ui.queue.message(QStringLiteral("Проверьте список каналов!"),
+                           QStringLiteral("Ошибка описания каналов"), 0x40010);
+        break;
+    case 3:
+    case 5:
+    case 6:
+        r.port.inject(hex("25"));
+        break;
+    case 4:
+        r.port.failSends = true;
+        r.port.fire(r.poll());
+        r.port.failSends = false;
+        break;
+    case 7:
+        r.links.itemReadClick();
+        r.frames();
+        for (int i = 0; i < 7; ++i)
+            r.port.inject(Rig::readFrame(5, 1));
+        break;
+    case 8:
+        r.ui.list = patternList(3);
+        r.links.startWrite(r.ui.list);
+        for (int i = 0; i < 100 && r.ui.prompts.boxes.isEmpty(); ++i)
+            r.expire();
+        break;
+    }
+    spin();
+    QCOMPARE(r.ui.boxes(), boxes);
+    QCOMPARE(deepest, 1);
+    QVERIFY(!r.ui.queue.boxOpen());
+    QCOMPARE(r.ui.queue.waitingCount(), 0);
+    QVERIFY(!r.st().writing);
+    if (scenario == 6) {
+        // The main window closes after its box, not while the box still waits.
+        QCOMPARE(closesAtFatalBox, 0);
+        QCOMPARE(r.ui.closeRequests, 1);
+    }
+    if (lost) {
+        QVERIFY(!r.st().connected);
+        QVERIFY(!r.ui.itemWr && !r.ui.itemRead && !r.ui.wrBtn && !r.ui.gauge);
+        QVERIFY(r.ui.offlineItems);
+        QCOMPARE(r.ui.status, QStringLiteral("Нет связи"));
+    } else {
+        QVERIFY(r.st().connected);
+        QVERIFY(r.ui.itemWr && r.ui.wrBtn);
+    }
+}
+
+void TestUsbLink::afterAnyFaultUsbLinksAndWrites_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("line lost mid-write") << 0;
+    QTest::newRow("line lost mid-read") << 1;
+    QTest::newRow("send refused mid-write") << 2;
+    QTest::newRow("wrong type") << 3;
+    QTest::newRow("every frame rejected in a read") << 4;
+    QTest::newRow("silent mid-write") << 5;
+    QTest::newRow("read frames out of order") << 6;
+    for (int seed = 1; seed <= 16; ++seed)
+        QTest::addRow("random bytes and events, seed %d", seed) << 100 + seed;
+}
+
+void TestUsbLink::afterAnyFaultUsbLinksAndWrites() {
+    // Whatever the line brought, with boxes open while events come in: no box opens on top
+    // of another, and once the commands are back "USB" to a healthy device links and a write
+    // completes with the device holding the list.
+    QFETCH(int, fault);
+    Rig r;
+    r.connect();
+    Line line(r);
+    int depth = 0;
+    int deepest = 0;
+    QRandomGenerator rnd(static_cast<quint32>(fault));
+    const auto randomArrival = [&] {
+        static const quint8 firsts[] = {0x01, 0x02, 0x15, 0x21, 0x23, 0x25, 0x00, 0xFF};
+        QByteArray b(static_cast<int>(rnd.bounded(1, 7)), '\0');
+        for (char& c : b)
+            c = static_cast<char>(rnd.bounded(256));
+        if (rnd.bounded(4) != 0)
+            b[0] = static_cast<char>(firsts[rnd.bounded(8)]);
+        if (rnd.bounded(3) == 0 && b.size() >= 3)
+            b[2] = static_cast<char>(rnd.bounded(8)); // addresses near the read's range
+        return b;
+    };
+    // One event of the line or of time (and, when the commands allow, of the user).
+    const auto randomEvent = [&](bool user) {
+        const int e = static_cast<int>(rnd.bounded(100));
+        if (e < 45) {
+            if (r.port.isOpen())
+                r.port.inject(randomArrival());
+        } else if (e < 65) {
+            line.serve(static_cast<int>(rnd.bounded(1, 40)));
+        } else if (e < 85) {
+            r.expire();
+        } else if (e < 88) {
+            r.port.failSends = !r.port.failSends;
+        } else if (e < 89) {
+            r.port.loseLine();
+        } else if (user && e < 94 && r.ui.itemWr) {
+            r.ui.list = patternList(20);
+            r.links.startWrite(r.ui.list);
+        } else if (user && e < 98 && r.ui.itemRead) {
+            r.links.itemReadClick();
+        } else if (user && r.ui.offlineItems) {
+            r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+            r.links.usb2Click();
+        }
+    };
+    r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (fault >= 100)
+            for (int i = static_cast<int>(rnd.bounded(4)); i > 0; --i)
+                randomEvent(false);
+        --depth;
+    };
+    switch (fault) {
+    case 0:
+    case 2:
+    case 5:
+        r.ui.list = patternList(60);
+        r.links.startWrite(r.ui.list);
+        line.serve(30);
+        if (fault == 0)
+            r.port.loseLine();
+        if (fault == 2) {
+            r.port.failSends = true;
+            r.port.inject(hex("01"));
+            r.port.failSends = false;
+        }
+        break;
+    case 1:
+    case 6:
+        r.links.itemReadClick();
+        line.serve(30);
+        if (fault == 1)
+            r.port.loseLine();
+        for (int i = 0; fault == 6 && i < 7; ++i)
+            r.port.inject(Rig::readFrame(3, 1));
+        break;
+    case 3:
+        r.port.inject(hex("02"));
+        break;
+    case 4:
+        r.links.itemReadClick();
+        for (int i = 0; i < 300 && r.ui.prompts.boxes.isEmpty(); ++i) {
+            r.frames();
+            r.port.inject(hex("15"));
+            r.expire();
+        }
+        break;
+    default:
+        for (int i = 0; i < 400; ++i)
+            randomEvent(true);
+        break;
+    }
+    // Time passes with the device silent until the commands are back.
+    for (int i = 0; i < 400 && !r.ui.offlineItems; ++i)
+        if (!r.expire())
+            break;
+    spin();
+    QVERIFY(r.ui.offlineItems);
+    QCOMPARE(deepest, 1);
+
+    r.ui.prompts.onBox = nullptr;
+    r.port.failSends = false;
+    r.ui.prompts.clear();
+    r.port.sent.clear(); // what went to the old device
+    Line healthy(r);
+    r.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    r.links.usb2Click();
+    healthy.serve();
+    QVERIFY(r.st().connected);
+    QVERIFY(r.ui.itemWr && r.ui.itemRead && r.ui.wrBtn);
+    const WriteList l = patternList(50);
+    r.ui.list = l;
+    r.links.startWrite(r.ui.list);
+    healthy.serve();
+    spin();
+    QCOMPARE(r.ui.boxes(), QStringList{WriteDone});
+    QCOMPARE(healthy.device.memory(), imageOfList(l));
+    QCOMPARE(healthy.log.last(), hex("23000001"));
+    QCOMPARE(healthy.device.writeFrames(), 51);
 }
 
 QTEST_MAIN(TestUsbLink)
