@@ -107,8 +107,13 @@ void TvLink::startWrite(const UvWriteList& list) {
     m_s.xferMode = XferHeader;
     m_host.showGauge(m_s.connected);
     if (serial) {
-        if (m_com.outFree() >= 6 && !serialSend(m_s.pollFrame))
-            return;
+        m_copiesOut = 0;
+        m_settling = false;
+        if (m_com.outFree() >= 6) {
+            if (!serialSend(m_s.pollFrame))
+                return;
+            m_copiesOut = 1;
+        }
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));
         m_host.setStatus(QStringLiteral("ППК подключен по USB. Запись..."));
         return;

@@ -129,7 +129,9 @@ private:
     void onSerialBytes();
     void onSerialTrigger(int handle);
     void serialFrame(const QByteArray& frame);
+    void serialWriteAnswer(quint8 answer);
     void serialWriteStep();
+    bool serialResend();
     void serialReadStep(const QByteArray& frame);
     void portFailure();
     void giveUpLink();
@@ -165,6 +167,11 @@ private:
     int m_repollTrigger = 0;
     QByteArray m_rx;                // serial bytes received and not yet taken
     bool m_awaitReadAccept = false; // a serial read waits for its first data frame
+    // Serial write: copies of the current frame on the line whose answers have not come. An
+    // acknowledged frame with copies still out waits for their answers (settling) before the
+    // next frame goes, so no answer of it is taken for the next frame's.
+    int m_copiesOut = 0;
+    bool m_settling = false;
     bool m_portFailureBoxOpen = false;
 
     UvWriteList m_list;         // the list of the transfer under way

@@ -80,6 +80,8 @@ void TvLink::portFailure() {
     m_s.xferMode = XferIdle;
     m_s.connected = false;
     m_awaitReadAccept = false;
+    m_copiesOut = 0;
+    m_settling = false;
     m_com.removeAllTriggers();
     m_linkTrigger = m_pollTrigger = m_nakTrigger = m_repollTrigger = 0;
     m_host.setStatus(QStringLiteral("Автономный режим."));
@@ -110,6 +112,7 @@ void TvLink::onSerialBytes() {
             m_rx.remove(0, 1);
             m_awaitReadAccept = false;
             disarm(m_pollTrigger);
+            disarm(m_nakTrigger);
             arm(m_linkTrigger, ComPort::Secs2Ticks(10));
         }
         // A read data frame is taken whole: fewer bytes stay until six are waiting.
@@ -146,12 +149,17 @@ void TvLink::serialFrame(const QByteArray& frame) {
     case PanelAck:
         if (m_s.xferMode == XferRead) {
             disarm(m_pollTrigger);
+            disarm(m_nakTrigger);
             arm(m_linkTrigger, ComPort::Secs2Ticks(10));
         } else if (m_s.xferMode == XferHeader || m_s.xferMode == XferData) {
-            serialWriteStep();
+            serialWriteAnswer(PanelAck);
         }
         return;
     case PanelNak:
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData) {
+            serialWriteAnswer(PanelNak);
+            return;
+        }
         // Connected: the frame goes out once more and NakTrigger watches it. Otherwise the
         // poll keeps running.
         if (m_s.connected && m_com.outFree() >= 6) {
@@ -162,6 +170,8 @@ void TvLink::serialFrame(const QByteArray& frame) {
         }
         return;
     case PanelWriteFail:
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+            serialWriteAnswer(PanelWriteFail);
         writeFailBox();
         return;
     case ReadData:
@@ -181,10 +191,69 @@ void TvLink::writeFailBox() {
     m_writeFailBoxOpen = false;
 }
 
+// An answer of the panel during a write. The line keeps the order: each copy of a frame put
+// on it gets at most one answer, and the answers come in the order of the copies. An answer
+// counts for the current frame only while a copy of it is out; once the frame is
+// acknowledged, the answers of its other copies are awaited before the next frame goes, so
+// that none of them is taken for the next frame's. Copies of one frame carry the same
+// address and data, so the panel storing one twice does no harm.
+void TvLink::serialWriteAnswer(quint8 answer) {
+    const bool waited = m_copiesOut > 0;
+    if (waited)
+        --m_copiesOut;
+    if (m_settling) {
+        // The frame is acknowledged already: this answers another copy of it.
+        if (m_copiesOut == 0) {
+            m_settling = false;
+            serialWriteStep();
+        }
+        return;
+    }
+    if (!waited)
+        return; // no frame waits for it
+    switch (answer) {
+    case PanelAck:
+        // The frame's wait is over: neither watch may send it again.
+        disarm(m_pollTrigger);
+        disarm(m_nakTrigger);
+        if (m_copiesOut > 0) {
+            m_settling = true;
+            arm(m_pollTrigger, ComPort::Secs2Ticks(2));
+            return;
+        }
+        serialWriteStep();
+        return;
+    case PanelNak:
+        // Another copy still out gets its own answer; the watch armed for it stays.
+        if (m_copiesOut > 0 || !m_s.connected || m_com.outFree() < 6)
+            return;
+        disarm(m_pollTrigger);
+        if (!serialResend())
+            return;
+        arm(m_nakTrigger, ComPort::Secs2Ticks(2));
+        return;
+    default:
+        // A storage failure: the watch that is armed sends the frame again.
+        return;
+    }
+}
+
+// Sends the current frame once more; a copy of a write frame is counted.
+bool TvLink::serialResend() {
+    if (!serialSend(m_s.pollFrame))
+        return false;
+    if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+        ++m_copiesOut;
+    return true;
+}
+
 void TvLink::serialWriteStep() {
     if (m_s.xferMode == XferHeader)
         m_s.xferMode = XferData;
     disarm(m_pollTrigger);
+    disarm(m_nakTrigger);
+    m_copiesOut = 0;
+    m_settling = false;
     const int count = m_list.count();
     if (m_s.recIndex > count) {
         // Every record is acknowledged. Nothing is resent while the message is open.
@@ -204,6 +273,7 @@ void TvLink::serialWriteStep() {
     m_s.pollFrame = m_list.list().at(m_s.recIndex - 1).toByteArray();
     if (!serialSend(m_s.pollFrame))
         return;
+    m_copiesOut = 1;
     m_host.setGauge(percent(m_s.recIndex, count));
     ++m_s.recIndex;
     arm(m_pollTrigger, RecordTicks);
@@ -277,6 +347,8 @@ void TvLink::giveUpLink() {
     m_s.connected = false;
     m_s.xferMode = XferIdle;
     m_awaitReadAccept = false;
+    m_copiesOut = 0;
+    m_settling = false;
     m_host.showWrBtn(false);
     m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
     m_host.enableItems(TvLinkHost::ItemLink | TvLinkHost::ItemLoad | TvLinkHost::ItemSave |
@@ -301,6 +373,12 @@ void TvLink::onSerialTrigger(int handle) {
         m_host.setStatus(QStringLiteral("Нет связи"));
         sendPoll();
     } else if (handle == m_pollTrigger) {
+        if (m_settling) {
+            // The answers of the frame's other copies did not come: they were lost.
+            m_settling = false;
+            serialWriteStep();
+            return;
+        }
         if (m_s.retryCount <= 0) {
             giveUpLink();
             m_host.setStatus(QStringLiteral("Автономный"));
@@ -311,7 +389,7 @@ void TvLink::onSerialTrigger(int handle) {
         }
         if (m_com.outFree() < 6)
             return;
-        if (!serialSend(m_s.pollFrame))
+        if (!serialResend())
             return;
         --m_s.retryCount;
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));
@@ -331,6 +409,8 @@ void TvLink::onSerialTrigger(int handle) {
             portFailure();
             return;
         }
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+            ++m_copiesOut;
         --m_s.retryCount;
         // The resend is watched like any other.
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));

@@ -9,6 +9,7 @@
 #include "unipaneldevice.h"
 #include "uvlinks.h"
 #include "uvrig.h"
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace uvtest;
@@ -99,6 +100,7 @@ private slots:
     void readReachesTheFormAndSavesAsTheImage();
     void faults_data();
     void faults();
+    void writesStayWholeAfterARepeatRequest();
     void udpLanWriteThenRemoteRead();
     void udpLinkKeepsItsPortWhenTheFormChangesIt();
 
@@ -222,6 +224,48 @@ void TestTvE2e::faults() {
     QVERIFY(PtyRig::waitFor([&] { return e.ui->itemSave()->isEnabled(); }, 5000));
     const QByteArray after = e.ui.save(m_dir.filePath(tag + QStringLiteral("-after.t04")));
     QCOMPARE(firstDifference(after, before), QString());
+}
+
+void TestTvE2e::writesStayWholeAfterARepeatRequest() {
+    // Write after write, each with a 15 at a random record, the hundred answers from there on
+    // a few milliseconds late, and a record among those lost on the line: the panel must hold
+    // every byte of the write each time. Before each write it holds the complement.
+    SerialE2e e({}, 0.05);
+    e.fillForm();
+    const QByteArray expected = dataBytes(e.ui.save(m_dir.filePath(QStringLiteral("nak.t04"))));
+    QVERIFY(e.connectUsb());
+    const QString done = QStringLiteral("Запись конфигурации ППК 1A2B выполнена.");
+    QRandomGenerator rnd(4051);
+    for (int i = 0; i < 20; ++i) {
+        UniPanelFaults f;
+        f.nakItem = rnd.bounded(1, 3800);
+        f.lateFrom = f.nakItem;
+        f.lateItems = 100;
+        f.lateMs = 3;
+        f.dropItem = f.nakItem + 50 + rnd.bounded(40);
+        e.pty->device().withDevice([&](ByteDevice& d) {
+            UniPanelDevice& p = dynamic_cast<UniPanelSerial&>(d).panel;
+            p = UniPanelDevice(f);
+            for (int a = 1; a <= Uv::ImageSize; ++a)
+                p.set(a, static_cast<quint8>(~expected[a - 1]));
+        });
+        QVERIFY(PtyRig::waitFor([&] { return e.ui->wrBtn()->isVisible(); }, 10000));
+        e.ui.prompter.clear();
+        e.ui->wrBtn()->click();
+        QVERIFY2(e.waitBox(done), qPrintable(QString::number(i)));
+        QCOMPARE(e.ui.prompter.boxes.size(), 1);
+        QCOMPARE(e.ui->writeList().writeImageBytes(1, Uv::ImageSize), expected);
+        const QByteArray got = e.device().panel.image();
+        int wrong = 0; // the first address the panel holds wrong
+        while (wrong < Uv::ImageSize && got[wrong] == expected[wrong])
+            ++wrong;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("write %1, 15 at %2, lost %3: "
+                                                            "address %4 wrong")
+                                                 .arg(i)
+                                                 .arg(f.nakItem)
+                                                 .arg(f.dropItem)
+                                                 .arg(wrong + 1)));
+    }
 }
 
 void TestTvE2e::udpLanWriteThenRemoteRead() {

@@ -393,6 +393,9 @@ private slots:
         QCOMPARE(r.com.armedTicks(r.poll()), 500);
     }
 
+    void writeStaysStopAndWait_data();
+    void writeStaysStopAndWait();
+
     void anyBytesInAnyState_data();
     void anyBytesInAnyState();
 
@@ -417,6 +420,131 @@ private slots:
         QVERIFY(!r.link.state().connected);
     }
 };
+
+void TestUsbLink::writeStaysStopAndWait_data() {
+    // nak: the record (0 the header, -1 none) answered 15 once; drop: the record whose first copy
+    // the panel never answers; staleAt: after this many answers the NAK watch fires if it is armed
+    // (2 s have passed); late: the record whose first 06 comes only after its watch has sent
+    // it again; lateLost: the copy sent by that watch is lost; together: the answers of both
+    // copies arrive in one event.
+    QTest::addColumn<int>("nak");
+    QTest::addColumn<int>("drop");
+    QTest::addColumn<int>("staleAt");
+    QTest::addColumn<int>("late");
+    QTest::addColumn<bool>("lateLost");
+    QTest::addColumn<bool>("together");
+    QTest::newRow("NAK watch after its answer, a record lost later")
+        << 5 << 377 << 40 << 0 << false << false;
+    QTest::newRow("NAK resend answered after its watch") << 5 << 0 << 0 << 5 << false << false;
+    QTest::newRow("NAK resend answered after its watch, its copy lost")
+        << 5 << 0 << 0 << 5 << true << false;
+    QTest::newRow("two answers to one record in one event") << 5 << 0 << 0 << 5 << false << true;
+    QTest::newRow("a late answer to a record resent by its watch")
+        << -1 << 700 << 0 << 200 << false << false;
+    QTest::newRow("NAK to the header, a record lost") << 0 << 100 << 0 << 0 << false << false;
+}
+
+void TestUsbLink::writeStaysStopAndWait() {
+    // The panel answers every copy it receives, in order, one answer per event; the test
+    // fires a watch only when the panel has nothing left to answer, or where the row says time
+    // has passed. Every record must go out after the one before it is acknowledged, and with
+    // no answer to an earlier frame still on its way.
+    QFETCH(int, nak);
+    QFETCH(int, drop);
+    QFETCH(int, staleAt);
+    QFETCH(int, late);
+    QFETCH(bool, lateLost);
+    QFETCH(bool, together);
+    Rig r;
+    r.connectPanel();
+    const QByteArray img = patternImage(17);
+    r.link.startWrite(buildList(img));
+    struct Answer {
+        quint8 byte;
+        int address;
+    };
+    QList<Answer> inFlight;
+    QByteArray stored(Uv::ImageSize, '\0');
+    int current = -1; // the address of the frame on its way: 0 the header
+    bool currentAcked = false;
+    bool nakDone = false, dropDone = false, lateDone = false, dropNextCopy = false;
+    int answers = 0;
+    QString fault; // the first frame sent out of turn
+    const QString done = QStringLiteral("Запись конфигурации ППК 1234 выполнена.");
+    auto panelTakes = [&] {
+        for (const QByteArray& f : r.com.takeFrames()) {
+            if (f == Poll)
+                continue;
+            const int address = current <= 0 && f == hex("576e0f0042b4")
+                                    ? 0
+                                    : static_cast<quint8>(f[1]) | (static_cast<quint8>(f[2]) << 8);
+            if (address != current) {
+                if (address != current + 1 || (current >= 0 && !currentAcked) ||
+                    !inFlight.isEmpty()) {
+                    fault =
+                        QStringLiteral("address %1 sent after %2 (%3, %4 answers on their "
+                                       "way)")
+                            .arg(address)
+                            .arg(current)
+                            .arg(QLatin1String(currentAcked ? "acknowledged" : "unacknowledged"))
+                            .arg(inFlight.size());
+                    return;
+                }
+                current = address;
+                currentAcked = false;
+            }
+            if (dropNextCopy) {
+                dropNextCopy = false;
+                continue;
+            }
+            if (address == drop && !dropDone) {
+                dropDone = true;
+                continue;
+            }
+            if (address == nak && !nakDone) {
+                nakDone = true;
+                inFlight << Answer{0x15, address};
+                continue;
+            }
+            if (address > 0)
+                stored[address - 1] = f[3];
+            inFlight << Answer{0x06, address};
+        }
+    };
+    panelTakes();
+    for (int step = 0; step < 20000 && fault.isEmpty() && r.host.boxCount(done) == 0; ++step) {
+        if (inFlight.isEmpty()) {
+            // Nothing comes: a watch runs out.
+            QVERIFY(r.com.fire(r.nak()) || r.com.fire(r.poll()));
+            panelTakes();
+            continue;
+        }
+        if (late > 0 && !lateDone && inFlight.first().address == late &&
+            inFlight.first().byte == 0x06) {
+            // The answer is slow: the watch of the frame sends it again first.
+            lateDone = true;
+            dropNextCopy = lateLost;
+            QVERIFY(r.com.fire(r.nak()) || r.com.fire(r.poll()));
+            panelTakes();
+        }
+        QByteArray bytes;
+        const int n = together && inFlight.size() > 1 ? 2 : 1;
+        for (int i = 0; i < n; ++i) {
+            const Answer a = inFlight.takeFirst();
+            bytes += static_cast<char>(a.byte);
+            currentAcked = currentAcked || (a.byte == 0x06 && a.address == current);
+        }
+        r.com.inject(bytes);
+        if (++answers == staleAt)
+            r.com.fire(r.nak());
+        panelTakes();
+    }
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(r.host.boxCount(done), 1);
+    QCOMPARE(current, 3950);
+    QCOMPARE(stored, img);
+    QCOMPARE(r.link.state().xferMode, char(0));
+}
 
 void TestUsbLink::anyBytesInAnyState_data() {
     QTest::addColumn<int>("state");
