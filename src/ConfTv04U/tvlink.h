@@ -105,7 +105,7 @@ public:
     const State& state() const { return m_s; }
     // The UDP socket belongs to a link: LAN or remote in use, or a remote wait for its call.
     bool udpInUse() const {
-        return m_awaitingCall || m_s.linkKind == KindUdp || m_s.linkKind == KindRemote;
+        return m_remote != RemoteIdle || m_s.linkKind == KindUdp || m_s.linkKind == KindRemote;
     }
     int imagePos() const { return m_imagePos; }
     // Trigger handles of the serial port (0 while none exist).
@@ -124,6 +124,11 @@ public:
     static QByteArray writeHeader(int records);
 
 private:
+    // Where the remote way stands: waiting for a panel's call, or asking the user about the
+    // panel that called. While it waits only a call is taken from the network; while it asks,
+    // nothing.
+    enum RemoteStage { RemoteIdle, RemoteWaiting, RemoteAsking };
+
     // Serial link.
     void sendPoll();
     void onSerialBytes();
@@ -145,6 +150,7 @@ private:
     void sendUdpPoll();
     void onDatagram(int length, const QHostAddress& sender, quint16 senderPort);
     void udpReply(quint8 reply);
+    void stopUdpTimers();
     void udpWriteStep();
     void udpEndOfWrite();
     void udpReadBlock(const QByteArray& block);
@@ -183,7 +189,7 @@ private:
     int m_imagePos = 0;
     QByteArray m_lastSent;     // the datagram sent last, for a repeat request
     QByteArray m_lastTransfer; // the transfer's last command or block, for a lost answer
-    bool m_awaitingCall = false;
+    RemoteStage m_remote = RemoteIdle;
     bool m_readAcceptPending = false;
     bool m_inEndOfWrite = false;
     bool m_transferAborted = false;

@@ -97,44 +97,54 @@ void TvLink::remoteClick() {
     }
     if (!bindLocal(portOr(m_host.confPortText(), 9990)))
         return;
-    // As for LAN: a serial link left running would poll on with the state the remote link
-    // uses (its frame, its budget) and could give that link up.
+    // Whatever another way left running ends here. A serial link would poll on with the state
+    // the remote link uses (its frame, its budget) and could give that link up; a LAN poll
+    // would go on, and its panel's answer would enable the form and a write in the wait.
     m_com.close();
+    stopUdpTimers();
+    m_s.xferMode = XferIdle;
+    m_s.connected = false;
+    m_udp.setRemote(QHostAddress(), 0);
+    m_host.setWhoLight(false);
     m_host.disableUi();
     m_host.enableItems(TvLinkHost::ItemLoad | TvLinkHost::ItemSave | TvLinkHost::ItemDefault, true);
     m_host.showGauge(false);
     m_s.linkKind = KindNone;
     m_s.udpIgnore = false;
-    // Only the first call of this wait is taken (onDatagram clears the flag).
-    m_awaitingCall = true;
+    // Only the first call of this wait is taken (onDatagram moves on to asking).
+    m_remote = RemoteWaiting;
     bool called = false;
     for (int k = RemoteWaits; k >= 1; --k) {
         m_host.setStatus(QStringLiteral("Ожидание запроса... ") + QString::number(k));
         if (!m_host.waitTicks(100)) {
-            m_awaitingCall = false;
+            m_remote = RemoteIdle;
             return;
         }
-        if (k > 1 && m_s.linkKind == KindRemote) {
-            called = true;
+        if (m_remote != RemoteWaiting) {
+            // A call came (in the last wait it comes too late), or could not be taken.
+            called = k > 1 && m_remote == RemoteAsking;
             break;
         }
     }
-    m_awaitingCall = false;
     if (called) {
-        // The caller is polled only once the user has accepted it.
+        // The caller is polled only once the user has accepted it. Until then nothing it or
+        // anyone else sends is taken (onDatagram drops everything while asking).
+        m_remote = RemoteAsking;
         const bool accepted = confirmRemoteCaller(m_host.prompter(), m_udp.remoteHost().toString(),
                                                   m_udp.remotePort());
-        if (m_host.closing())
+        if (m_host.closing()) {
+            m_remote = RemoteIdle;
             return;
+        }
         called = accepted;
     }
+    m_remote = RemoteIdle;
     if (!called) {
-        // As if no panel had called: nothing from the caller is taken.
-        if (m_s.linkKind == KindRemote) {
-            m_s.linkKind = KindNone;
-            m_host.setWhoLight(false);
-            m_udp.setRemote(QHostAddress(), 0);
-        }
+        // As if no panel had called: the caller is no longer the panel in use, so nothing it
+        // sends later is taken and nothing is sent to it.
+        m_s.linkKind = KindNone;
+        m_host.setWhoLight(false);
+        m_udp.setRemote(QHostAddress(), 0);
         m_host.setStatus(QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
         m_timerUdp.setEnabled(false);
         m_host.disableUi();
@@ -160,15 +170,21 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
     const int n = length;
     if (m_s.udpIgnore || n == 16)
         return;
+    // While the user is asked about a caller, nothing from the network changes the link.
+    if (m_remote == RemoteAsking)
+        return;
     if (n == 4 && d == UdpWho) {
-        if (!m_awaitingCall)
+        // A call counts only in the remote wait, never in a transfer.
+        if (m_remote != RemoteWaiting || m_s.xferMode != XferIdle)
             return;
-        m_awaitingCall = false;
+        m_remote = RemoteAsking;
         m_timerUdp.setEnabled(false);
         m_host.setWhoLight(true);
         const QHostAddress caller(sender.toIPv4Address());
-        if (!bindLocal(portOr(m_host.confPortText(), 9990)))
+        if (!bindLocal(portOr(m_host.confPortText(), 9990))) {
+            m_remote = RemoteIdle; // the wait ends: no call can come in now
             return;
+        }
         m_udp.setRemote(caller, senderPort);
         m_host.setStatus(QStringLiteral("IP-адрес удаленного ППК ") + caller.toString() +
                          QLatin1Char(':') + QString::number(senderPort));
@@ -176,7 +192,9 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
         m_s.linkMode = KindRemote;
         return;
     }
-    // Everything else only from the panel in use: its address and its port.
+    // Everything else only from the panel of a UDP link in use: its address and its port.
+    if (m_remote != RemoteIdle || (m_s.linkKind != KindUdp && m_s.linkKind != KindRemote))
+        return;
     if (!sameIpv4(sender, m_udp.remoteHost()) || senderPort != m_udp.remotePort())
         return;
     if (n == 3 && d == UdpArmed) {
@@ -211,23 +229,28 @@ void TvLink::udpEndTransferArmed() {
     m_timerUdp.setEnabled(false);
     if (m_armedBoxOpen)
         return;
-    const bool inTransfer = m_s.xferMode != XferIdle;
-    if (inTransfer) {
-        // Nothing more of the transfer is sent or awaited.
+    if (m_s.xferMode != XferIdle) {
+        // The transfer is over before the box: nothing more of it is sent or awaited, and no
+        // answer that comes while the box is open moves it on.
         m_transferAborted = true;
         m_timerWaitAck.setEnabled(false);
         m_timerWaitBlock.setEnabled(false);
-    }
-    m_armedBoxOpen = true;
-    tellPanelArmed(m_host.prompter());
-    m_armedBoxOpen = false;
-    m_host.enableUi();
-    if (inTransfer) {
         m_s.xferMode = XferIdle;
         m_s.udpIgnore = false;
+        m_readAcceptPending = false;
         m_host.setGauge(0);
         m_host.showGauge(false);
     }
+    m_host.enableUi();
+    m_armedBoxOpen = true;
+    tellPanelArmed(m_host.prompter());
+    m_armedBoxOpen = false;
+}
+
+void TvLink::stopUdpTimers() {
+    m_timerUdp.setEnabled(false);
+    m_timerWaitAck.setEnabled(false);
+    m_timerWaitBlock.setEnabled(false);
 }
 
 void TvLink::udpReply(quint8 reply) {

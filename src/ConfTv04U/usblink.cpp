@@ -34,6 +34,9 @@ bool TvLink::serialSend(const QByteArray& bytes) {
 }
 
 void TvLink::usbClick() {
+    // A UDP link left running would poll on, and its panel's answers would be taken for the
+    // serial panel's.
+    stopUdpTimers();
     ComPort::Settings s = m_com.settings();
     s.baudRate = 115200;
     m_com.setSettings(s);

@@ -248,6 +248,112 @@ private slots:
         QCOMPARE(n.link->state().linkKind, 3);
     }
 
+    void refusedCallerGetsNothing() {
+        // While the question is open the caller sends its answer to a poll, the armed message
+        // and a storage failure; after "Нет" it answers again. None of it links, opens a box
+        // or makes anything go to it.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        n.host.onWait = [&](int) {
+            if (n.host.waits == 2)
+                n.rig->device().callIn(UniPanelDevice::callIn());
+        };
+        n.host.waitMs = 60;
+        int depth = 0;
+        int deepest = 0;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box&) {
+            deepest = std::max(deepest, ++depth);
+            for (const QByteArray& d : {hex("01"), UniPanelDevice::armed(), hex("25"), hex("06")})
+                n.rig->device().callIn(d);
+            FakeTvHost::runEvents(150);
+            --depth;
+        };
+        n.host.boxes.answer(MsgResult::No);
+        n.link->remoteClick();
+        n.host.boxes.onBox = nullptr;
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QVERIFY(n.host.boxes.boxes[0].text.endsWith(QStringLiteral(". Продолжить?")));
+        QCOMPARE(deepest, 1);
+        n.rig->device().callIn(hex("01"));
+        FakeTvHost::runEvents(150);
+        n.link->startWrite(buildList(patternImage()));
+        n.link->startRead();
+        FakeTvHost::runEvents(150);
+        QCOMPARE(n.rig->device().datagramsReceived(), 0);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QVERIFY(!n.link->state().connected);
+        QVERIFY(!n.host.wrShown && !n.host.uiEnabled);
+        QVERIFY(!n.host.itemOn(TvLinkHost::ItemWr) && !n.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemLink));
+        QVERIFY(!n.host.whoLit);
+        QCOMPARE(n.host.status(), QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
+        QCOMPARE(n.link->state().linkMode, 0);
+        QCOMPARE(n.link->state().xferMode, char(0));
+    }
+
+    void remoteWaitEndsTheLanPoll() {
+        // "LAN" and at once "Удаленная": the LAN panel's answer comes in the wait. The form
+        // stays locked through the wait (so no write can start), the LAN poll goes no further,
+        // and a panel at another address that calls in is asked about, not sent to.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), n.port,
+                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        bool unlocked = false;
+        n.host.waitMs = 60;
+        n.host.onWait = [&](int) {
+            unlocked =
+                unlocked || n.host.uiEnabled || n.host.wrShown || n.host.itemOn(TvLinkHost::ItemWr);
+            if (n.host.waits == 4 && n.host.wrShown)
+                n.link->startWrite(buildList(patternImage())); // the user's click
+            if (n.host.waits == 6)
+                stranger.writeDatagram(UniPanelDevice::callIn(), QHostAddress::LocalHost, n.port);
+        };
+        n.lan();
+        n.link->remoteClick();
+        QVERIFY(!unlocked);
+        QCOMPARE(n.received(), QList<QByteArray>{hex("53010100e6ea")});
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QCOMPARE(n.host.boxes.boxes[0].text, QStringLiteral("IP-адрес удаленного ППК 127.0.0.3:") +
+                                                 QString::number(n.port) +
+                                                 QStringLiteral(". Продолжить?"));
+        FakeTvHost::runEvents(200);
+        QVERIFY(!stranger.hasPendingDatagrams());
+        QCOMPARE(n.received().size(), 1);
+        QVERIFY(!n.link->state().connected);
+        QVERIFY(!n.link->timerUdp().enabled());
+    }
+
+    void callsDuringAWriteChangeNothing() {
+        // An accepted remote panel is written; meanwhile a panel at another address and the
+        // panel itself call in. The write goes on to its end to the same panel.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), n.port,
+                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        n.host.waitMs = 60;
+        n.host.onWait = [&](int) {
+            if (n.host.waits == 2)
+                n.rig->device().callIn(UniPanelDevice::callIn());
+        };
+        n.host.boxes.answer(MsgResult::Yes);
+        n.link->remoteClick();
+        QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
+        const QByteArray img = patternImage(8);
+        n.link->startWrite(buildList(img));
+        QVERIFY(FakeTvHost::waitFor([&] { return n.panel().itemsWritten() >= 3; }, 3000));
+        stranger.writeDatagram(UniPanelDevice::callIn(), QHostAddress::LocalHost, n.port);
+        n.rig->device().callIn(UniPanelDevice::callIn());
+        QVERIFY(n.waitBox(WriteDone));
+        QCOMPARE(n.panel().image(), img);
+        QCOMPARE(n.host.boxes.boxes.size(), 2); // the question, then the end of the write
+        QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
+        QVERIFY(!n.host.statuses.join(QLatin1Char('|')).contains(QStringLiteral("127.0.0.3")));
+        QVERIFY(!stranger.hasPendingDatagrams());
+    }
+
     void remoteAfterUsbLeavesNoSerialTriggers() {
         // The serial link was up when the user picked the remote way. Its poll, left running,
         // would resend on the serial line and spend the UDP link's budget until it gave the
@@ -349,6 +455,39 @@ private slots:
             QCOMPARE(n.panel().itemsWritten(), 2);
             QVERIFY(!n.link->timerWaitAck().enabled());
         }
+    }
+
+    void armedPanelEndsTheWrite() {
+        // The panel answers block 3 as armed and, while the box is open, acknowledges after
+        // all: nothing more goes out. "LAN" again then links and a write completes.
+        UniPanelFaults f;
+        f.armedItem = 3;
+        Net n(freeUdpPort(), f);
+        QVERIFY(n.connectLan());
+        int sentInBox = -1;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            if (b.text != Armed)
+                return;
+            const int before = n.rig->device().datagramsReceived();
+            n.rig->device().sendToPeer(hex("06"));
+            FakeTvHost::runEvents(200);
+            sentInBox = n.rig->device().datagramsReceived() - before;
+        };
+        n.link->startWrite(buildList(patternImage()));
+        QVERIFY(n.waitBox(Armed, 3000));
+        n.host.boxes.onBox = nullptr;
+        QCOMPARE(sentInBox, 0);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QCOMPARE(n.link->state().xferMode, char(0));
+        QCOMPARE(n.panel().itemsWritten(), 2);
+
+        QVERIFY(n.connectLan());
+        QVERIFY(n.host.uiEnabled && n.host.wrShown);
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemWr | TvLinkHost::ItemRead));
+        const QByteArray img = patternImage(12);
+        n.link->startWrite(buildList(img));
+        QVERIFY(n.waitBox(WriteDone));
+        QCOMPARE(n.panel().image(), img);
     }
 
     void damagedReadBlocks_data() {
