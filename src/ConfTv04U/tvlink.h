@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // What the links need of the main form and its shell.
 class TvLinkHost {
@@ -129,6 +130,15 @@ private:
     // nothing.
     enum RemoteStage { RemoteIdle, RemoteWaiting, RemoteAsking };
 
+    // Boxes that a port, datagram or timer event raises go through the window's queue: shown
+    // now when no box is open, else at their turn, and then only while no link command or
+    // transfer has begun since (the session is the same) and extra() (when given) says so.
+    std::function<bool()> stillHolds(std::function<bool()> extra = {});
+    void report(const QString& text, const QString& caption, quint32 flags,
+                std::function<bool()> extra = {});
+    // A link command or a transfer begins: the boxes of the earlier ones no longer hold.
+    void newSession() { ++m_session; }
+
     // Serial link.
     void sendPoll();
     void onSerialBytes();
@@ -140,12 +150,14 @@ private:
     void serialReadStep(const QByteArray& frame);
     void portFailure();
     void giveUpLink();
+    void transferGivenUp(char xferMode);
     void arm(int handle, int ticks);
     void disarm(int handle);
     bool serialSend(const QByteArray& bytes);
 
     // UDP link.
     bool bindLocal(quint16 port);
+    void localPortTaken(quint16 port);
     void sendUdp(const QByteArray& datagram);
     void sendUdpPoll();
     void onDatagram(int length, const QHostAddress& sender, quint16 senderPort);
@@ -156,6 +168,7 @@ private:
     void udpReadBlock(const QByteArray& block);
     void udpReadFailed();
     void udpWriteFailed();
+    void udpLinkDown();
     void udpEndTransferArmed();
     void onTimerUdp();
     void onTimerWaitAck();
@@ -178,7 +191,7 @@ private:
     // next frame goes, so no answer of it is taken for the next frame's.
     int m_copiesOut = 0;
     bool m_settling = false;
-    bool m_portFailureBoxOpen = false;
+    int m_session = 0;
 
     UvWriteList m_list;         // the list of the transfer under way
     UniversalImage m_readImage; // what a read has received so far
@@ -194,8 +207,4 @@ private:
     bool m_inEndOfWrite = false;
     bool m_transferAborted = false;
     int m_blockExpiries = 0;
-    bool m_waitBlockBoxOpen = false;
-    bool m_readFailAfterBox = false;
-    bool m_armedBoxOpen = false;
-    bool m_writeFailBoxOpen = false;
 };

@@ -38,15 +38,17 @@ bool sameIpv4(const QHostAddress& a, const QHostAddress& b) {
 }
 } // namespace
 
+// Binds the socket to the port; a failed bind leaves it closed.
 bool TvLink::bindLocal(quint16 port) {
     if (m_udp.isBound() && m_udp.localPort() == port)
         return true;
-    if (m_udp.setLocalPort(port))
-        return true;
-    m_host.prompter().message(QStringLiteral("Порт ") + QString::number(port) +
-                                  QStringLiteral(" PC-конфигуратора занят или недоступен."),
-                              QStringLiteral("Ошибка"), 0x40010);
-    return false;
+    return m_udp.setLocalPort(port);
+}
+
+void TvLink::localPortTaken(quint16 port) {
+    report(QStringLiteral("Порт ") + QString::number(port) +
+               QStringLiteral(" PC-конфигуратора занят или недоступен."),
+           QStringLiteral("Ошибка"), 0x40010);
 }
 
 void TvLink::sendUdp(const QByteArray& datagram) {
@@ -73,8 +75,14 @@ void TvLink::lanClick() {
     // The address as a value, never looked up by name.
     const QString host = IpToText(*ip);
     const quint16 port = portOr(m_host.confPortText(), 9999);
-    if (!bindLocal(port))
+    newSession();
+    if (!bindLocal(port)) {
+        // The socket is closed: no link is left (the serial port was closed above).
+        udpLinkDown();
+        m_s.linkKind = KindNone;
+        localPortTaken(port);
         return;
+    }
     m_udp.setRemote(QHostAddress(host), port);
     m_host.setStatus(QStringLiteral("Соединение с ") + host);
     m_host.showGauge(false);
@@ -95,8 +103,17 @@ void TvLink::remoteClick() {
         m_host.focusConfPort();
         return;
     }
-    if (!bindLocal(portOr(m_host.confPortText(), 9990)))
+    newSession();
+    const quint16 port = portOr(m_host.confPortText(), 9990);
+    if (!bindLocal(port)) {
+        // The socket is closed: a UDP link that used it is gone. A serial link goes on.
+        if (m_s.linkKind != KindSerial) {
+            udpLinkDown();
+            m_s.linkKind = KindNone;
+        }
+        localPortTaken(port);
         return;
+    }
     // Whatever another way left running ends here. A serial link would poll on with the state
     // the remote link uses (its frame, its budget) and could give that link up; a LAN poll
     // would go on, and its panel's answer would enable the form and a write in the wait.
@@ -181,8 +198,10 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
         m_timerUdp.setEnabled(false);
         m_host.setWhoLight(true);
         const QHostAddress caller(sender.toIPv4Address());
-        if (!bindLocal(portOr(m_host.confPortText(), 9990))) {
+        const quint16 port = portOr(m_host.confPortText(), 9990);
+        if (!bindLocal(port)) {
             m_remote = RemoteIdle; // the wait ends: no call can come in now
+            localPortTaken(port);
             return;
         }
         m_udp.setRemote(caller, senderPort);
@@ -225,26 +244,32 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
     udpReadFailed();
 }
 
+// The panel refuses to be configured: the link ends before the box. Nothing more of a
+// transfer is sent or awaited, and no answer that comes while the box is open moves it on;
+// the next "LAN" or "Удаленная" links again.
 void TvLink::udpEndTransferArmed() {
-    m_timerUdp.setEnabled(false);
-    if (m_armedBoxOpen)
-        return;
-    if (m_s.xferMode != XferIdle) {
-        // The transfer is over before the box: nothing more of it is sent or awaited, and no
-        // answer that comes while the box is open moves it on.
+    if (m_s.xferMode != XferIdle)
         m_transferAborted = true;
-        m_timerWaitAck.setEnabled(false);
-        m_timerWaitBlock.setEnabled(false);
-        m_s.xferMode = XferIdle;
-        m_s.udpIgnore = false;
-        m_readAcceptPending = false;
-        m_host.setGauge(0);
-        m_host.showGauge(false);
-    }
+    udpLinkDown();
+    tellPanelArmed(m_host.prompter(), stillHolds());
+}
+
+// A UDP failure that leaves no usable link: every timer stops, a transfer is over, and the
+// form is usable for files again, with "Записать" and "Прочитать" waiting for a new link.
+void TvLink::udpLinkDown() {
+    stopUdpTimers();
+    m_s.xferMode = XferIdle;
+    m_s.connected = false;
+    m_s.udpIgnore = false;
+    m_readAcceptPending = false;
+    m_s.linkMode = KindNone;
+    m_host.setWhoLight(false);
     m_host.enableUi();
-    m_armedBoxOpen = true;
-    tellPanelArmed(m_host.prompter());
-    m_armedBoxOpen = false;
+    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
+    m_host.showWrBtn(false);
+    m_host.setGauge(0);
+    m_host.showGauge(false);
+    m_host.setStatus(QStringLiteral("Автономный режим."));
 }
 
 void TvLink::stopUdpTimers() {
@@ -258,6 +283,12 @@ void TvLink::udpReply(quint8 reply) {
     case PanelReady:
         if (m_s.connected)
             return;
+        if (m_inEndOfWrite) {
+            // The panel has stored the blocks: the end of the write takes it from here, and
+            // the form stays locked until then.
+            m_s.connected = true;
+            return;
+        }
         m_host.enableUi();
         m_host.showWrBtn(true);
         m_host.showGauge(true);
@@ -266,6 +297,9 @@ void TvLink::udpReply(quint8 reply) {
         m_s.linkKind = KindUdp;
         m_timerUdp.setEnabled(false);
         m_timerWaitAck.setEnabled(false);
+        // After a completed transfer a read needs a new link command: "Прочитать" stays off.
+        if (m_s.linkMode != KindUdp && m_s.linkMode != KindRemote)
+            m_host.enableItems(TvLinkHost::ItemRead, false);
         return;
     case PanelAck:
         if (m_s.xferMode == XferRead) {
@@ -346,6 +380,7 @@ void TvLink::udpEndOfWrite() {
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
     m_s.connected = false;
+    const int session = m_session;
     int r = 1;
     for (; r < EndOfWritePolls; ++r) {
         m_s.retryCount = r;
@@ -356,23 +391,18 @@ void TvLink::udpEndOfWrite() {
             m_inEndOfWrite = false;
             return;
         }
-        if (m_s.connected || m_transferAborted)
+        if (m_s.connected || m_transferAborted || m_session != session)
             break;
     }
-    m_s.retryCount = r;
-    if (m_transferAborted) {
-        m_inEndOfWrite = false;
+    m_inEndOfWrite = false;
+    // The write was ended meanwhile (the armed panel), or a new link command took over.
+    if (m_transferAborted || m_session != session)
         return;
-    }
+    m_s.retryCount = r;
     if (!m_s.connected) {
-        m_inEndOfWrite = false;
         udpWriteFailed();
         return;
     }
-    m_host.prompter().message(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
-                                  QStringLiteral(" выполнена."),
-                              QStringLiteral("Конфигурирование"), 0x40040);
-    m_inEndOfWrite = false;
     m_s.udpIgnore = false;
     m_s.xferMode = XferIdle;
     m_s.connected = false;
@@ -383,20 +413,14 @@ void TvLink::udpEndOfWrite() {
     m_host.showGauge(false);
     m_s.linkMode = KindNone;
     m_host.setStatus(QStringLiteral("Автономный режим."));
+    report(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
+               QStringLiteral(" выполнена."),
+           QStringLiteral("Конфигурирование"), 0x40040);
 }
 
 void TvLink::udpWriteFailed() {
-    m_s.udpIgnore = false;
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_timerWaitAck.setEnabled(false);
-    m_host.setGauge(0);
-    m_host.showGauge(false);
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.prompter().message(QStringLiteral("ППК не отвечает!"),
-                              QStringLiteral("Конфигурирование"), 0x40040);
+    udpLinkDown();
+    report(QStringLiteral("ППК не отвечает!"), QStringLiteral("Конфигурирование"), 0x40040);
 }
 
 void TvLink::udpReadBlock(const QByteArray& block) {
@@ -442,32 +466,15 @@ void TvLink::udpReadBlock(const QByteArray& block) {
     m_s.linkMode = KindNone;
     m_host.setStatus(QStringLiteral("Автономный режим."));
     sendUdpPoll();
-    m_host.prompter().message(QStringLiteral("Чтение конфигурации ППК выполнено."),
-                              QStringLiteral("Конфигурирование"), 0x40040);
+    report(QStringLiteral("Чтение конфигурации ППК выполнено."), QStringLiteral("Конфигурирование"),
+           0x40040);
 }
 
 void TvLink::udpReadFailed() {
     // The read stops before its message, so nothing that comes meanwhile continues it.
-    m_timerWaitBlock.setEnabled(false);
-    m_timerWaitAck.setEnabled(false);
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_readAcceptPending = false;
-    m_host.setWhoLight(false);
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.setStatus(QStringLiteral("Автономный режим."));
-    m_host.showGauge(false);
-    m_host.setGauge(0);
-    m_s.linkMode = KindNone;
-    if (m_waitBlockBoxOpen) {
-        // Shown once the open box is closed, never on top of it.
-        m_readFailAfterBox = true;
-        return;
-    }
-    m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                              QStringLiteral("Конфигурирование"), 0x40010);
+    udpLinkDown();
+    report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+           0x40010);
 }
 
 void TvLink::onTimerUdp() {
@@ -512,15 +519,7 @@ void TvLink::onTimerWaitBlock() {
         udpReadFailed();
         return;
     }
-    if (m_waitBlockBoxOpen)
-        return;
-    m_waitBlockBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("Нет ответа от ППК"),
-                              QStringLiteral("Чтение конфигурации"), 0x40010);
-    m_waitBlockBoxOpen = false;
-    if (m_readFailAfterBox) {
-        m_readFailAfterBox = false;
-        m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                                  QStringLiteral("Конфигурирование"), 0x40010);
-    }
+    // Not shown again while it is open; dropped when a block has come by its turn.
+    report(QStringLiteral("Нет ответа от ППК"), QStringLiteral("Чтение конфигурации"), 0x40010,
+           [this] { return m_s.xferMode == XferRead && m_blockExpiries > 0; });
 }

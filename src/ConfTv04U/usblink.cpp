@@ -37,6 +37,7 @@ void TvLink::usbClick() {
     // A UDP link left running would poll on, and its panel's answers would be taken for the
     // serial panel's.
     stopUdpTimers();
+    newSession();
     ComPort::Settings s = m_com.settings();
     s.baudRate = 115200;
     m_com.setSettings(s);
@@ -92,12 +93,7 @@ void TvLink::portFailure() {
     m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
     m_host.showWrBtn(false);
     m_host.showGauge(false);
-    if (m_portFailureBoxOpen)
-        return;
-    m_portFailureBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("USB не подключен!"),
-                              QStringLiteral("Конфигурирование по USB"), 0x40010);
-    m_portFailureBoxOpen = false;
+    report(QStringLiteral("USB не подключен!"), QStringLiteral("Конфигурирование по USB"), 0x40010);
 }
 
 void TvLink::onSerialBytes() {
@@ -186,12 +182,7 @@ void TvLink::serialFrame(const QByteArray& frame) {
 }
 
 void TvLink::writeFailBox() {
-    if (m_writeFailBoxOpen)
-        return;
-    m_writeFailBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("Отказ оборудования"),
-                              QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
-    m_writeFailBoxOpen = false;
+    report(QStringLiteral("Отказ оборудования"), QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
 }
 
 // An answer of the panel during a write. The line keeps the order: each copy of a frame put
@@ -259,16 +250,16 @@ void TvLink::serialWriteStep() {
     m_settling = false;
     const int count = m_list.count();
     if (m_s.recIndex > count) {
-        // Every record is acknowledged. Nothing is resent while the message is open.
+        // Every record is acknowledged. Nothing is resent while the message is open; the
+        // poll starts again after it.
         m_s.xferMode = XferIdle;
-        m_host.prompter().message(QStringLiteral("Запись конфигурации ППК ") +
-                                      m_host.accountText() + QStringLiteral(" выполнена."),
-                                  QStringLiteral("Конфигурирование"), 0x40040);
-        disarm(m_pollTrigger);
         m_s.connected = false;
         m_s.udpIgnore = false;
         m_host.setGauge(0);
         m_host.showGauge(false);
+        report(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
+                   QStringLiteral(" выполнена."),
+               QStringLiteral("Конфигурирование"), 0x40040);
         sendPoll();
         return;
     }
@@ -312,13 +303,14 @@ void TvLink::serialReadStep(const QByteArray& frame) {
         m_s.connected = false;
         disarm(m_linkTrigger);
         m_host.setGauge(percent(m_s.recIndex, Uv::ImageSize));
-        const UniversalImage image = m_readImage;
-        m_host.prompter().message(QStringLiteral("Чтение конфигурации ППК ") +
-                                      m_host.accountText() + QStringLiteral(" выполнено."),
-                                  QStringLiteral("Конфигурирование"), 0x40040);
         m_host.setGauge(0);
         m_host.showGauge(false);
-        m_host.imageRead(image);
+        // The form first, so that the message names the panel that was read: its number is
+        // now in EditAccount.
+        m_host.imageRead(m_readImage);
+        report(QStringLiteral("Чтение конфигурации ППК ") + m_host.accountText() +
+                   QStringLiteral(" выполнено."),
+               QStringLiteral("Конфигурирование"), 0x40040);
         sendPoll();
         return;
     }
@@ -341,8 +333,8 @@ void TvLink::serialReadStep(const QByteArray& frame) {
     m_host.showWrBtn(false);
     m_host.setGauge(0);
     m_host.showGauge(false);
-    m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                              QStringLiteral("Конфигурирование"), 0x40010);
+    report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+           0x40010);
     sendPoll();
 }
 
@@ -359,6 +351,17 @@ void TvLink::giveUpLink() {
                        true);
     m_host.setGauge(0);
     m_host.showGauge(false);
+}
+
+// The link was given up under a transfer: the user learns that the write or read did not
+// complete (the panel may hold half an image).
+void TvLink::transferGivenUp(char xferMode) {
+    if (xferMode == XferHeader || xferMode == XferData)
+        report(QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
+               QStringLiteral("Ошибка при записи"), 0x40010);
+    else if (xferMode == XferRead)
+        report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+               0x40010);
 }
 
 void TvLink::onSerialTrigger(int handle) {
@@ -383,11 +386,13 @@ void TvLink::onSerialTrigger(int handle) {
             return;
         }
         if (m_s.retryCount <= 0) {
+            const char xferMode = m_s.xferMode;
             giveUpLink();
             m_host.setStatus(QStringLiteral("Автономный"));
             m_com.close();
             m_com.removeAllTriggers();
             m_linkTrigger = m_pollTrigger = m_nakTrigger = m_repollTrigger = 0;
+            transferGivenUp(xferMode);
             return;
         }
         if (m_com.outFree() < 6)
@@ -398,11 +403,13 @@ void TvLink::onSerialTrigger(int handle) {
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));
     } else if (handle == m_nakTrigger) {
         if (m_s.retryCount < 0) {
+            const char xferMode = m_s.xferMode;
             giveUpLink();
             disarm(m_pollTrigger);
             m_host.setStatus(QStringLiteral("Нет связи"));
             sendPoll();
             arm(m_repollTrigger, ComPort::Secs2Ticks(1));
+            transferGivenUp(xferMode);
             return;
         }
         if (m_com.outFree() < 6)

@@ -142,7 +142,8 @@ void TestTvE2e::readReachesTheFormAndSavesAsTheImage() {
     QVERIFY(e.connectUsb());
     e.ui.prompter.clear();
     e.ui->itemRead()->trigger();
-    QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК  выполнено.")));
+    // The message names the panel that was read, not the empty field before it.
+    QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 1A2B выполнено.")));
     QCOMPARE(e.ui->EditAccount->text(), QStringLiteral("1A2B"));
     QCOMPARE(e.ui->image().bytes(1, 3950), dataBytes(file));
     QVERIFY(PtyRig::waitFor([&] { return e.ui->itemSave()->isEnabled(); }, 5000));
@@ -158,6 +159,7 @@ void TestTvE2e::faults_data() {
     QTest::newRow("two read frames at once") << 3;
     QTest::newRow("read frames split 3 + 3") << 4;
     QTest::newRow("hang-up in a write") << 5;
+    QTest::newRow("silent from record 100 on") << 6;
 }
 
 void TestTvE2e::faults() {
@@ -170,13 +172,17 @@ void TestTvE2e::faults() {
     f.twoFramesItem = fault == 3 ? 50 : 0;
     f.splitFrames = fault == 4;
     f.hangupAfter = fault == 5 ? 300 : 0;
+    if (fault == 6) {
+        f.dropItem = 100;
+        f.repeat = 100;
+    }
     // The writes that must complete run at a quarter of the periods: at a twentieth the
     // header's 2-s watch is 110 ms, which a loaded machine can pass before the panel's answer
     // is read, and the header sent again lands on the panel as a record.
     SerialE2e e(f, fault == 0 || fault == 1 ? 0.25 : 0.05);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(2);
     e.fillForm();
-    const bool write = fault == 0 || fault == 1 || fault == 5;
+    const bool write = fault == 0 || fault == 1 || fault == 5 || fault == 6;
     if (!write) {
         // The panel holds another configuration than the form.
         e.ui->EditAccount->setText(QStringLiteral("3C4D"));
@@ -209,7 +215,7 @@ void TestTvE2e::faults() {
         QVERIFY(PtyRig::waitFor([&] { return e.ui->statusText() == Connected; }, 10000));
         break;
     case 4:
-        QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 1A2B выполнено.")));
+        QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 3C4D выполнено.")));
         QCOMPARE(e.ui->EditAccount->text(), QStringLiteral("3C4D"));
         QCOMPARE(e.ui->image().bytes(1, 3950), e.device().panel.image());
         return;
@@ -218,6 +224,17 @@ void TestTvE2e::faults() {
         QCOMPARE(e.ui->statusText(), QStringLiteral("Автономный режим."));
         QCOMPARE(e.link->state().xferMode, char(0));
         QCOMPARE(e.boxCount(QStringLiteral("USB не подключен!")), 1);
+        return;
+    case 6:
+        // The link gives up, and says that the write did not complete.
+        QVERIFY(e.waitBox(
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена.")));
+        QCOMPARE(e.ui.prompter.boxes.size(), 1);
+        QCOMPARE(e.ui.prompter.boxes[0].caption, QStringLiteral("Ошибка при записи"));
+        QCOMPARE(e.ui.prompter.boxes[0].flags, 0x40010u);
+        QCOMPARE(e.ui->statusText(), QStringLiteral("Автономный"));
+        QVERIFY(!e.ui->itemWr()->isEnabled() && !e.ui->wrBtn()->isVisible());
+        QVERIFY(e.ui->itemSave()->isEnabled());
         return;
     }
     // A failed or stalled read leaves the form as it was.

@@ -396,6 +396,122 @@ private slots:
     void writeStaysStopAndWait_data();
     void writeStaysStopAndWait();
 
+    void givenUpTransfersSaySo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("status");
+        const QString write =
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена.");
+        const QString read = QStringLiteral("Ошибка чтения конфигурации");
+        const QString offline = QStringLiteral("Автономный");
+        QTest::newRow("silent in a write")
+            << 0 << write << QStringLiteral("Ошибка при записи") << offline;
+        QTest::newRow("repeat requests to the end of the budget in a write")
+            << 1 << write << QStringLiteral("Ошибка при записи") << QStringLiteral("Нет связи");
+        QTest::newRow("read request unanswered")
+            << 2 << read << QStringLiteral("Конфигурирование") << offline;
+    }
+    void givenUpTransfersSaySo() {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(QString, status);
+        Rig r;
+        r.connectPanel();
+        if (kind == 2) {
+            r.link.startRead();
+        } else {
+            r.link.startWrite(buildList(patternImage()));
+            r.com.inject(hex("06"));
+            r.com.inject(hex("06"));
+        }
+        if (kind == 1) {
+            // Record 2 is refused, and so is every copy sent again.
+            r.com.inject(hex("15"));
+            for (int i = 0; i < 20 && r.host.boxes.boxes.isEmpty(); ++i) {
+                QVERIFY(r.com.fire(r.nak()));
+                r.com.inject(hex("15"));
+                r.com.inject(hex("15"));
+            }
+        }
+        // Nothing comes: the watch runs out.
+        for (int i = 0; i < 20 && r.host.boxes.boxes.isEmpty(); ++i)
+            QVERIFY(r.com.fire(r.poll()));
+        QCOMPARE(r.host.boxes.boxes.size(), 1);
+        QCOMPARE(r.host.boxes.boxes[0].text, box);
+        QCOMPARE(r.host.boxes.boxes[0].caption, caption);
+        QCOMPARE(r.host.boxes.boxes[0].flags, 0x40010u);
+        QCOMPARE(r.host.status(), status);
+        QCOMPARE(r.link.state().xferMode, char(0));
+        QVERIFY(!r.host.itemOn(TvLinkHost::ItemWr) && !r.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(r.host.itemOn(TvLinkHost::ItemLoad | TvLinkHost::ItemSave));
+        QCOMPARE(r.host.imagesRead, 0);
+    }
+
+    void boxesFromEventsWaitTheirTurn_data() {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<QStringList>("texts");
+        const QString usb = QStringLiteral("USB не подключен!");
+        QTest::newRow("line lost under the write's end message")
+            << 0 << QStringList{QStringLiteral("Запись конфигурации ППК 1234 выполнена."), usb};
+        QTest::newRow("line lost under the read's end message")
+            << 1 << QStringList{QStringLiteral("Чтение конфигурации ППК 1234 выполнено."), usb};
+        QTest::newRow("send refused under the storage failure")
+            << 2 << QStringList{QStringLiteral("Отказ оборудования"), usb};
+        QTest::newRow("send refused under a box of the form")
+            << 3 << QStringList{QStringLiteral("Проверьте номер ППК !"), usb};
+        QTest::newRow("send refused under a question of the form")
+            << 4 << QStringList{QStringLiteral("Список каналов будет очищен. Очистить?"), usb};
+    }
+    void boxesFromEventsWaitTheirTurn() {
+        // While a box is open the port fails; its message comes after the box, once.
+        QFETCH(int, open);
+        QFETCH(QStringList, texts);
+        Rig r;
+        r.connectPanel();
+        int depth = 0;
+        int deepest = 0;
+        r.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            deepest = std::max(deepest, ++depth);
+            if (b.text == texts[0]) {
+                if (open <= 1) {
+                    r.com.loseLine();
+                } else {
+                    r.com.failSends = true;
+                    r.com.fire(r.poll());
+                }
+                QCoreApplication::processEvents();
+                r.com.fire(r.poll());
+                QCOMPARE(r.link.state().xferMode, char(0));
+            }
+            --depth;
+        };
+        if (open == 0) {
+            r.link.startWrite(buildList(patternImage()));
+            for (int i = 0; i <= 3950; ++i)
+                r.com.inject(hex("06"));
+            r.com.inject(hex("06"));
+        } else if (open == 1) {
+            r.readUpTo(3951, patternImage());
+            r.com.inject(panelFrame(3951, 0));
+        } else if (open == 2) {
+            r.com.inject(hex("25"));
+        } else {
+            r.host.queue.message(texts[0], QStringLiteral("Ошибка"), open == 3 ? 0x10 : 0x40024);
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QStringList shown;
+        for (const auto& b : r.host.boxes.boxes)
+            shown << b.text;
+        QCOMPARE(shown, texts);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(r.host.boxes.boxes[1].caption, QStringLiteral("Конфигурирование по USB"));
+        QCOMPARE(r.host.status(), QStringLiteral("Автономный режим."));
+        QVERIFY(!r.link.state().connected);
+    }
+
     void anyBytesInAnyState_data();
     void anyBytesInAnyState();
 
