@@ -15,6 +15,14 @@ namespace {
 using support::hex;
 
 const QString Lan = QStringLiteral("127.0.0.2");
+const QString Stranger = QStringLiteral("127.0.0.3");
+
+// A socket of the test's own on a loopback address beside the configurator's port: a panel
+// the test plays, or a stranger.
+bool bindBeside(QUdpSocket& s, const QString& address, quint16 port) {
+    return s.bind(QHostAddress(address), port,
+                  QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+}
 
 struct Net {
     Net(quint16 p, const UniPanelFaults& f = {}, double scale = 0.1) : port(p) {
@@ -386,8 +394,7 @@ private slots:
         Net n(freeUdpPort());
         QVERIFY(n.rig->ok());
         QUdpSocket stranger;
-        QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), n.port,
-                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        QVERIFY(bindBeside(stranger, Stranger, n.port));
         bool unlocked = false;
         n.host.waitMs = 60;
         n.host.onWait = [&](int) {
@@ -403,8 +410,8 @@ private slots:
         QVERIFY(!unlocked);
         QCOMPARE(n.received(), QList<QByteArray>{hex("53010100e6ea")});
         QCOMPARE(n.host.boxes.boxes.size(), 1);
-        QCOMPARE(n.host.boxes.boxes[0].text, QStringLiteral("IP-адрес удаленного ППК 127.0.0.3:") +
-                                                 QString::number(n.port) +
+        QCOMPARE(n.host.boxes.boxes[0].text, QStringLiteral("IP-адрес удаленного ППК ") + Stranger +
+                                                 QLatin1Char(':') + QString::number(n.port) +
                                                  QStringLiteral(". Продолжить?"));
         FakeTvHost::runEvents(200);
         QVERIFY(!stranger.hasPendingDatagrams());
@@ -419,8 +426,7 @@ private slots:
         Net n(freeUdpPort());
         QVERIFY(n.rig->ok());
         QUdpSocket stranger;
-        QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), n.port,
-                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        QVERIFY(bindBeside(stranger, Stranger, n.port));
         n.host.waitMs = 60;
         n.host.onWait = [&](int) {
             if (n.host.waits == 2)
@@ -438,7 +444,7 @@ private slots:
         QCOMPARE(n.panel().image(), img);
         QCOMPARE(n.host.boxes.boxes.size(), 2); // the question, then the end of the write
         QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
-        QVERIFY(!n.host.statuses.join(QLatin1Char('|')).contains(QStringLiteral("127.0.0.3")));
+        QVERIFY(!n.host.statuses.join(QLatin1Char('|')).contains(Stranger));
         QVERIFY(!stranger.hasPendingDatagrams());
     }
 
@@ -672,8 +678,7 @@ private slots:
         QVERIFY(n.connectLan());
         n.rig.reset();
         QUdpSocket panel;
-        QVERIFY(panel.bind(QHostAddress(Lan), n.port,
-                           QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        QVERIFY(bindBeside(panel, Lan, n.port));
         const QByteArray img = patternImage(6);
         auto send = [&](const QByteArray& d) {
             panel.writeDatagram(d, QHostAddress::LocalHost, n.port);
@@ -792,8 +797,7 @@ void TestUdpLink::anyDatagramFromThePanel() {
     QVERIFY(n.connectLan());
     n.rig.reset(); // the test plays the panel itself from here
     QUdpSocket panel;
-    QVERIFY(panel.bind(QHostAddress(Lan), n.port,
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    QVERIFY(bindBeside(panel, Lan, n.port));
     n.link->startRead();
     QRandomGenerator rnd(77);
     const int lengths[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 133, 134, 135, 300, 1000};
