@@ -1,6 +1,7 @@
 #include "tvlink.h"
 #include "crc16.h"
 #include "tvlinktiming.h"
+#include <QPointer>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,19 @@ TvLink::TvLink(ComPort& com, UdpPort& udp, TvLinkHost& host, QObject* parent)
 
 TvLink::~TvLink() = default;
 
+std::function<bool()> TvLink::stillHolds(std::function<bool()> extra) {
+    const QPointer<TvLink> self(this);
+    const int session = m_session;
+    return [self, session, extra] {
+        return self && self->m_session == session && !self->m_host.closing() && (!extra || extra());
+    };
+}
+
+void TvLink::report(const QString& text, const QString& caption, quint32 flags,
+                    std::function<bool()> extra) {
+    m_host.prompter().tell(text, caption, flags, stillHolds(std::move(extra)));
+}
+
 QByteArray TvLink::serialPoll() {
     return QByteArray::fromHex("53010101c7fa");
 }
@@ -64,6 +78,7 @@ void TvLink::startRead() {
     // A read that cannot start changes nothing.
     if (!serial && !udp)
         return;
+    newSession();
     m_host.disableUi();
     m_s.retryCount = TransferBudget;
     m_host.showFirstPage();
@@ -97,6 +112,7 @@ void TvLink::startWrite(const UvWriteList& list) {
     const bool udp = m_s.linkKind == KindUdp && m_s.connected;
     if (!serial && !udp)
         return;
+    newSession();
     m_list = list;
     m_host.disableUi();
     m_host.setGauge(0);
@@ -107,8 +123,13 @@ void TvLink::startWrite(const UvWriteList& list) {
     m_s.xferMode = XferHeader;
     m_host.showGauge(m_s.connected);
     if (serial) {
-        if (m_com.outFree() >= 6 && !serialSend(m_s.pollFrame))
-            return;
+        m_copiesOut = 0;
+        m_settling = false;
+        if (m_com.outFree() >= 6) {
+            if (!serialSend(m_s.pollFrame))
+                return;
+            m_copiesOut = 1;
+        }
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));
         m_host.setStatus(QStringLiteral("ППК подключен по USB. Запись..."));
         return;

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // What the links need of the main form and its shell.
 class TvLinkHost {
@@ -105,7 +106,7 @@ public:
     const State& state() const { return m_s; }
     // The UDP socket belongs to a link: LAN or remote in use, or a remote wait for its call.
     bool udpInUse() const {
-        return m_awaitingCall || m_s.linkKind == KindUdp || m_s.linkKind == KindRemote;
+        return m_remote != RemoteIdle || m_s.linkKind == KindUdp || m_s.linkKind == KindRemote;
     }
     int imagePos() const { return m_imagePos; }
     // Trigger handles of the serial port (0 while none exist).
@@ -124,30 +125,50 @@ public:
     static QByteArray writeHeader(int records);
 
 private:
+    // Where the remote way stands: waiting for a panel's call, or asking the user about the
+    // panel that called. While it waits only a call is taken from the network; while it asks,
+    // nothing.
+    enum RemoteStage { RemoteIdle, RemoteWaiting, RemoteAsking };
+
+    // Boxes that a port, datagram or timer event raises go through the window's queue: shown
+    // now when no box is open, else at their turn, and then only while no link command or
+    // transfer has begun since (the session is the same) and extra() (when given) says so.
+    std::function<bool()> stillHolds(std::function<bool()> extra = {});
+    void report(const QString& text, const QString& caption, quint32 flags,
+                std::function<bool()> extra = {});
+    // A link command or a transfer begins: the boxes of the earlier ones no longer hold.
+    void newSession() { ++m_session; }
+
     // Serial link.
     void sendPoll();
     void onSerialBytes();
     void onSerialTrigger(int handle);
     void serialFrame(const QByteArray& frame);
+    void serialWriteAnswer(quint8 answer);
     void serialWriteStep();
+    bool serialResend();
     void serialReadStep(const QByteArray& frame);
     void portFailure();
     void giveUpLink();
+    void transferGivenUp(char xferMode);
     void arm(int handle, int ticks);
     void disarm(int handle);
     bool serialSend(const QByteArray& bytes);
 
     // UDP link.
     bool bindLocal(quint16 port);
+    void localPortTaken(quint16 port);
     void sendUdp(const QByteArray& datagram);
     void sendUdpPoll();
     void onDatagram(int length, const QHostAddress& sender, quint16 senderPort);
     void udpReply(quint8 reply);
+    void stopUdpTimers();
     void udpWriteStep();
     void udpEndOfWrite();
     void udpReadBlock(const QByteArray& block);
     void udpReadFailed();
     void udpWriteFailed();
+    void udpLinkDown();
     void udpEndTransferArmed();
     void onTimerUdp();
     void onTimerWaitAck();
@@ -165,7 +186,12 @@ private:
     int m_repollTrigger = 0;
     QByteArray m_rx;                // serial bytes received and not yet taken
     bool m_awaitReadAccept = false; // a serial read waits for its first data frame
-    bool m_portFailureBoxOpen = false;
+    // Serial write: copies of the current frame on the line whose answers have not come. An
+    // acknowledged frame with copies still out waits for their answers (settling) before the
+    // next frame goes, so no answer of it is taken for the next frame's.
+    int m_copiesOut = 0;
+    bool m_settling = false;
+    int m_session = 0;
 
     UvWriteList m_list;         // the list of the transfer under way
     UniversalImage m_readImage; // what a read has received so far
@@ -176,13 +202,9 @@ private:
     int m_imagePos = 0;
     QByteArray m_lastSent;     // the datagram sent last, for a repeat request
     QByteArray m_lastTransfer; // the transfer's last command or block, for a lost answer
-    bool m_awaitingCall = false;
+    RemoteStage m_remote = RemoteIdle;
     bool m_readAcceptPending = false;
     bool m_inEndOfWrite = false;
     bool m_transferAborted = false;
     int m_blockExpiries = 0;
-    bool m_waitBlockBoxOpen = false;
-    bool m_readFailAfterBox = false;
-    bool m_armedBoxOpen = false;
-    bool m_writeFailBoxOpen = false;
 };

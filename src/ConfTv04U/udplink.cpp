@@ -38,15 +38,17 @@ bool sameIpv4(const QHostAddress& a, const QHostAddress& b) {
 }
 } // namespace
 
+// Binds the socket to the port; a failed bind leaves it closed.
 bool TvLink::bindLocal(quint16 port) {
     if (m_udp.isBound() && m_udp.localPort() == port)
         return true;
-    if (m_udp.setLocalPort(port))
-        return true;
-    m_host.prompter().message(QStringLiteral("Порт ") + QString::number(port) +
-                                  QStringLiteral(" PC-конфигуратора занят или недоступен."),
-                              QStringLiteral("Ошибка"), 0x40010);
-    return false;
+    return m_udp.setLocalPort(port);
+}
+
+void TvLink::localPortTaken(quint16 port) {
+    report(QStringLiteral("Порт ") + QString::number(port) +
+               QStringLiteral(" PC-конфигуратора занят или недоступен."),
+           QStringLiteral("Ошибка"), 0x40010);
 }
 
 void TvLink::sendUdp(const QByteArray& datagram) {
@@ -73,8 +75,14 @@ void TvLink::lanClick() {
     // The address as a value, never looked up by name.
     const QString host = IpToText(*ip);
     const quint16 port = portOr(m_host.confPortText(), 9999);
-    if (!bindLocal(port))
+    newSession();
+    if (!bindLocal(port)) {
+        // The socket is closed: no link is left (the serial port was closed above).
+        udpLinkDown();
+        m_s.linkKind = KindNone;
+        localPortTaken(port);
         return;
+    }
     m_udp.setRemote(QHostAddress(host), port);
     m_host.setStatus(QStringLiteral("Соединение с ") + host);
     m_host.showGauge(false);
@@ -95,46 +103,65 @@ void TvLink::remoteClick() {
         m_host.focusConfPort();
         return;
     }
-    if (!bindLocal(portOr(m_host.confPortText(), 9990)))
+    newSession();
+    const quint16 port = portOr(m_host.confPortText(), 9990);
+    if (!bindLocal(port)) {
+        // The socket is closed: a UDP link that used it is gone. A serial link goes on.
+        if (m_s.linkKind != KindSerial) {
+            udpLinkDown();
+            m_s.linkKind = KindNone;
+        }
+        localPortTaken(port);
         return;
-    // As for LAN: a serial link left running would poll on with the state the remote link
-    // uses (its frame, its budget) and could give that link up.
+    }
+    // Whatever another way left running ends here. A serial link would poll on with the state
+    // the remote link uses (its frame, its budget) and could give that link up; a LAN poll
+    // would go on, and its panel's answer would enable the form and a write in the wait.
     m_com.close();
+    stopUdpTimers();
+    m_s.xferMode = XferIdle;
+    m_s.connected = false;
+    m_udp.setRemote(QHostAddress(), 0);
+    m_host.setWhoLight(false);
     m_host.disableUi();
     m_host.enableItems(TvLinkHost::ItemLoad | TvLinkHost::ItemSave | TvLinkHost::ItemDefault, true);
     m_host.showGauge(false);
     m_s.linkKind = KindNone;
     m_s.udpIgnore = false;
-    // Only the first call of this wait is taken (onDatagram clears the flag).
-    m_awaitingCall = true;
+    // Only the first call of this wait is taken (onDatagram moves on to asking).
+    m_remote = RemoteWaiting;
     bool called = false;
     for (int k = RemoteWaits; k >= 1; --k) {
         m_host.setStatus(QStringLiteral("Ожидание запроса... ") + QString::number(k));
         if (!m_host.waitTicks(100)) {
-            m_awaitingCall = false;
+            m_remote = RemoteIdle;
             return;
         }
-        if (k > 1 && m_s.linkKind == KindRemote) {
-            called = true;
+        if (m_remote != RemoteWaiting) {
+            // A call came (in the last wait it comes too late), or could not be taken.
+            called = k > 1 && m_remote == RemoteAsking;
             break;
         }
     }
-    m_awaitingCall = false;
     if (called) {
-        // The caller is polled only once the user has accepted it.
+        // The caller is polled only once the user has accepted it. Until then nothing it or
+        // anyone else sends is taken (onDatagram drops everything while asking).
+        m_remote = RemoteAsking;
         const bool accepted = confirmRemoteCaller(m_host.prompter(), m_udp.remoteHost().toString(),
                                                   m_udp.remotePort());
-        if (m_host.closing())
+        if (m_host.closing()) {
+            m_remote = RemoteIdle;
             return;
+        }
         called = accepted;
     }
+    m_remote = RemoteIdle;
     if (!called) {
-        // As if no panel had called: nothing from the caller is taken.
-        if (m_s.linkKind == KindRemote) {
-            m_s.linkKind = KindNone;
-            m_host.setWhoLight(false);
-            m_udp.setRemote(QHostAddress(), 0);
-        }
+        // As if no panel had called: the caller is no longer the panel in use, so nothing it
+        // sends later is taken and nothing is sent to it.
+        m_s.linkKind = KindNone;
+        m_host.setWhoLight(false);
+        m_udp.setRemote(QHostAddress(), 0);
         m_host.setStatus(QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
         m_timerUdp.setEnabled(false);
         m_host.disableUi();
@@ -160,15 +187,23 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
     const int n = length;
     if (m_s.udpIgnore || n == 16)
         return;
+    // While the user is asked about a caller, nothing from the network changes the link.
+    if (m_remote == RemoteAsking)
+        return;
     if (n == 4 && d == UdpWho) {
-        if (!m_awaitingCall)
+        // A call counts only in the remote wait, never in a transfer.
+        if (m_remote != RemoteWaiting || m_s.xferMode != XferIdle)
             return;
-        m_awaitingCall = false;
+        m_remote = RemoteAsking;
         m_timerUdp.setEnabled(false);
         m_host.setWhoLight(true);
         const QHostAddress caller(sender.toIPv4Address());
-        if (!bindLocal(portOr(m_host.confPortText(), 9990)))
+        const quint16 port = portOr(m_host.confPortText(), 9990);
+        if (!bindLocal(port)) {
+            m_remote = RemoteIdle; // the wait ends: no call can come in now
+            localPortTaken(port);
             return;
+        }
         m_udp.setRemote(caller, senderPort);
         m_host.setStatus(QStringLiteral("IP-адрес удаленного ППК ") + caller.toString() +
                          QLatin1Char(':') + QString::number(senderPort));
@@ -176,7 +211,9 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
         m_s.linkMode = KindRemote;
         return;
     }
-    // Everything else only from the panel in use: its address and its port.
+    // Everything else only from the panel of a UDP link in use: its address and its port.
+    if (m_remote != RemoteIdle || (m_s.linkKind != KindUdp && m_s.linkKind != KindRemote))
+        return;
     if (!sameIpv4(sender, m_udp.remoteHost()) || senderPort != m_udp.remotePort())
         return;
     if (n == 3 && d == UdpArmed) {
@@ -207,27 +244,38 @@ void TvLink::onDatagram(int length, const QHostAddress& sender, quint16 senderPo
     udpReadFailed();
 }
 
+// The panel refuses to be configured: the link ends before the box. Nothing more of a
+// transfer is sent or awaited, and no answer that comes while the box is open moves it on;
+// the next "LAN" or "Удаленная" links again.
 void TvLink::udpEndTransferArmed() {
-    m_timerUdp.setEnabled(false);
-    if (m_armedBoxOpen)
-        return;
-    const bool inTransfer = m_s.xferMode != XferIdle;
-    if (inTransfer) {
-        // Nothing more of the transfer is sent or awaited.
+    if (m_s.xferMode != XferIdle)
         m_transferAborted = true;
-        m_timerWaitAck.setEnabled(false);
-        m_timerWaitBlock.setEnabled(false);
-    }
-    m_armedBoxOpen = true;
-    tellPanelArmed(m_host.prompter());
-    m_armedBoxOpen = false;
+    udpLinkDown();
+    tellPanelArmed(m_host.prompter(), stillHolds());
+}
+
+// A UDP failure that leaves no usable link: every timer stops, a transfer is over, and the
+// form is usable for files again, with "Записать" and "Прочитать" waiting for a new link.
+void TvLink::udpLinkDown() {
+    stopUdpTimers();
+    m_s.xferMode = XferIdle;
+    m_s.connected = false;
+    m_s.udpIgnore = false;
+    m_readAcceptPending = false;
+    m_s.linkMode = KindNone;
+    m_host.setWhoLight(false);
     m_host.enableUi();
-    if (inTransfer) {
-        m_s.xferMode = XferIdle;
-        m_s.udpIgnore = false;
-        m_host.setGauge(0);
-        m_host.showGauge(false);
-    }
+    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
+    m_host.showWrBtn(false);
+    m_host.setGauge(0);
+    m_host.showGauge(false);
+    m_host.setStatus(QStringLiteral("Автономный режим."));
+}
+
+void TvLink::stopUdpTimers() {
+    m_timerUdp.setEnabled(false);
+    m_timerWaitAck.setEnabled(false);
+    m_timerWaitBlock.setEnabled(false);
 }
 
 void TvLink::udpReply(quint8 reply) {
@@ -235,6 +283,12 @@ void TvLink::udpReply(quint8 reply) {
     case PanelReady:
         if (m_s.connected)
             return;
+        if (m_inEndOfWrite) {
+            // The panel has stored the blocks: the end of the write takes it from here, and
+            // the form stays locked until then.
+            m_s.connected = true;
+            return;
+        }
         m_host.enableUi();
         m_host.showWrBtn(true);
         m_host.showGauge(true);
@@ -243,6 +297,9 @@ void TvLink::udpReply(quint8 reply) {
         m_s.linkKind = KindUdp;
         m_timerUdp.setEnabled(false);
         m_timerWaitAck.setEnabled(false);
+        // After a completed transfer a read needs a new link command: "Прочитать" stays off.
+        if (m_s.linkMode != KindUdp && m_s.linkMode != KindRemote)
+            m_host.enableItems(TvLinkHost::ItemRead, false);
         return;
     case PanelAck:
         if (m_s.xferMode == XferRead) {
@@ -323,6 +380,7 @@ void TvLink::udpEndOfWrite() {
     m_timerWaitAck.setEnabled(false);
     m_timerUdp.setEnabled(false);
     m_s.connected = false;
+    const int session = m_session;
     int r = 1;
     for (; r < EndOfWritePolls; ++r) {
         m_s.retryCount = r;
@@ -333,23 +391,18 @@ void TvLink::udpEndOfWrite() {
             m_inEndOfWrite = false;
             return;
         }
-        if (m_s.connected || m_transferAborted)
+        if (m_s.connected || m_transferAborted || m_session != session)
             break;
     }
-    m_s.retryCount = r;
-    if (m_transferAborted) {
-        m_inEndOfWrite = false;
+    m_inEndOfWrite = false;
+    // The write was ended meanwhile (the armed panel), or a new link command took over.
+    if (m_transferAborted || m_session != session)
         return;
-    }
+    m_s.retryCount = r;
     if (!m_s.connected) {
-        m_inEndOfWrite = false;
         udpWriteFailed();
         return;
     }
-    m_host.prompter().message(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
-                                  QStringLiteral(" выполнена."),
-                              QStringLiteral("Конфигурирование"), 0x40040);
-    m_inEndOfWrite = false;
     m_s.udpIgnore = false;
     m_s.xferMode = XferIdle;
     m_s.connected = false;
@@ -360,20 +413,14 @@ void TvLink::udpEndOfWrite() {
     m_host.showGauge(false);
     m_s.linkMode = KindNone;
     m_host.setStatus(QStringLiteral("Автономный режим."));
+    report(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
+               QStringLiteral(" выполнена."),
+           QStringLiteral("Конфигурирование"), 0x40040);
 }
 
 void TvLink::udpWriteFailed() {
-    m_s.udpIgnore = false;
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_timerWaitAck.setEnabled(false);
-    m_host.setGauge(0);
-    m_host.showGauge(false);
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.prompter().message(QStringLiteral("ППК не отвечает!"),
-                              QStringLiteral("Конфигурирование"), 0x40040);
+    udpLinkDown();
+    report(QStringLiteral("ППК не отвечает!"), QStringLiteral("Конфигурирование"), 0x40040);
 }
 
 void TvLink::udpReadBlock(const QByteArray& block) {
@@ -419,32 +466,15 @@ void TvLink::udpReadBlock(const QByteArray& block) {
     m_s.linkMode = KindNone;
     m_host.setStatus(QStringLiteral("Автономный режим."));
     sendUdpPoll();
-    m_host.prompter().message(QStringLiteral("Чтение конфигурации ППК выполнено."),
-                              QStringLiteral("Конфигурирование"), 0x40040);
+    report(QStringLiteral("Чтение конфигурации ППК выполнено."), QStringLiteral("Конфигурирование"),
+           0x40040);
 }
 
 void TvLink::udpReadFailed() {
     // The read stops before its message, so nothing that comes meanwhile continues it.
-    m_timerWaitBlock.setEnabled(false);
-    m_timerWaitAck.setEnabled(false);
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_readAcceptPending = false;
-    m_host.setWhoLight(false);
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.setStatus(QStringLiteral("Автономный режим."));
-    m_host.showGauge(false);
-    m_host.setGauge(0);
-    m_s.linkMode = KindNone;
-    if (m_waitBlockBoxOpen) {
-        // Shown once the open box is closed, never on top of it.
-        m_readFailAfterBox = true;
-        return;
-    }
-    m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                              QStringLiteral("Конфигурирование"), 0x40010);
+    udpLinkDown();
+    report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+           0x40010);
 }
 
 void TvLink::onTimerUdp() {
@@ -489,15 +519,7 @@ void TvLink::onTimerWaitBlock() {
         udpReadFailed();
         return;
     }
-    if (m_waitBlockBoxOpen)
-        return;
-    m_waitBlockBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("Нет ответа от ППК"),
-                              QStringLiteral("Чтение конфигурации"), 0x40010);
-    m_waitBlockBoxOpen = false;
-    if (m_readFailAfterBox) {
-        m_readFailAfterBox = false;
-        m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                                  QStringLiteral("Конфигурирование"), 0x40010);
-    }
+    // Not shown again while it is open; dropped when a block has come by its turn.
+    report(QStringLiteral("Нет ответа от ППК"), QStringLiteral("Чтение конфигурации"), 0x40010,
+           [this] { return m_s.xferMode == XferRead && m_blockExpiries > 0; });
 }

@@ -34,6 +34,10 @@ bool TvLink::serialSend(const QByteArray& bytes) {
 }
 
 void TvLink::usbClick() {
+    // A UDP link left running would poll on, and its panel's answers would be taken for the
+    // serial panel's.
+    stopUdpTimers();
+    newSession();
     ComPort::Settings s = m_com.settings();
     s.baudRate = 115200;
     m_com.setSettings(s);
@@ -80,6 +84,8 @@ void TvLink::portFailure() {
     m_s.xferMode = XferIdle;
     m_s.connected = false;
     m_awaitReadAccept = false;
+    m_copiesOut = 0;
+    m_settling = false;
     m_com.removeAllTriggers();
     m_linkTrigger = m_pollTrigger = m_nakTrigger = m_repollTrigger = 0;
     m_host.setStatus(QStringLiteral("Автономный режим."));
@@ -87,12 +93,7 @@ void TvLink::portFailure() {
     m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
     m_host.showWrBtn(false);
     m_host.showGauge(false);
-    if (m_portFailureBoxOpen)
-        return;
-    m_portFailureBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("USB не подключен!"),
-                              QStringLiteral("Конфигурирование по USB"), 0x40010);
-    m_portFailureBoxOpen = false;
+    report(QStringLiteral("USB не подключен!"), QStringLiteral("Конфигурирование по USB"), 0x40010);
 }
 
 void TvLink::onSerialBytes() {
@@ -110,6 +111,7 @@ void TvLink::onSerialBytes() {
             m_rx.remove(0, 1);
             m_awaitReadAccept = false;
             disarm(m_pollTrigger);
+            disarm(m_nakTrigger);
             arm(m_linkTrigger, ComPort::Secs2Ticks(10));
         }
         // A read data frame is taken whole: fewer bytes stay until six are waiting.
@@ -146,12 +148,17 @@ void TvLink::serialFrame(const QByteArray& frame) {
     case PanelAck:
         if (m_s.xferMode == XferRead) {
             disarm(m_pollTrigger);
+            disarm(m_nakTrigger);
             arm(m_linkTrigger, ComPort::Secs2Ticks(10));
         } else if (m_s.xferMode == XferHeader || m_s.xferMode == XferData) {
-            serialWriteStep();
+            serialWriteAnswer(PanelAck);
         }
         return;
     case PanelNak:
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData) {
+            serialWriteAnswer(PanelNak);
+            return;
+        }
         // Connected: the frame goes out once more and NakTrigger watches it. Otherwise the
         // poll keeps running.
         if (m_s.connected && m_com.outFree() >= 6) {
@@ -162,6 +169,8 @@ void TvLink::serialFrame(const QByteArray& frame) {
         }
         return;
     case PanelWriteFail:
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+            serialWriteAnswer(PanelWriteFail);
         writeFailBox();
         return;
     case ReadData:
@@ -173,30 +182,84 @@ void TvLink::serialFrame(const QByteArray& frame) {
 }
 
 void TvLink::writeFailBox() {
-    if (m_writeFailBoxOpen)
+    report(QStringLiteral("Отказ оборудования"), QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
+}
+
+// An answer of the panel during a write. The line keeps the order: each copy of a frame put
+// on it gets at most one answer, and the answers come in the order of the copies. An answer
+// counts for the current frame only while a copy of it is out; once the frame is
+// acknowledged, the answers of its other copies are awaited before the next frame goes, so
+// that none of them is taken for the next frame's. Copies of one frame carry the same
+// address and data, so the panel storing one twice does no harm.
+void TvLink::serialWriteAnswer(quint8 answer) {
+    const bool waited = m_copiesOut > 0;
+    if (waited)
+        --m_copiesOut;
+    if (m_settling) {
+        // The frame is acknowledged already: this answers another copy of it.
+        if (m_copiesOut == 0) {
+            m_settling = false;
+            serialWriteStep();
+        }
         return;
-    m_writeFailBoxOpen = true;
-    m_host.prompter().message(QStringLiteral("Отказ оборудования"),
-                              QStringLiteral("Ошибка при записи ППЗУ"), 0x40010);
-    m_writeFailBoxOpen = false;
+    }
+    if (!waited)
+        return; // no frame waits for it
+    switch (answer) {
+    case PanelAck:
+        // The frame's wait is over: neither watch may send it again.
+        disarm(m_pollTrigger);
+        disarm(m_nakTrigger);
+        if (m_copiesOut > 0) {
+            m_settling = true;
+            arm(m_pollTrigger, ComPort::Secs2Ticks(2));
+            return;
+        }
+        serialWriteStep();
+        return;
+    case PanelNak:
+        // Another copy still out gets its own answer; the watch armed for it stays.
+        if (m_copiesOut > 0 || !m_s.connected || m_com.outFree() < 6)
+            return;
+        disarm(m_pollTrigger);
+        if (!serialResend())
+            return;
+        arm(m_nakTrigger, ComPort::Secs2Ticks(2));
+        return;
+    default:
+        // A storage failure: the watch that is armed sends the frame again.
+        return;
+    }
+}
+
+// Sends the current frame once more; a copy of a write frame is counted.
+bool TvLink::serialResend() {
+    if (!serialSend(m_s.pollFrame))
+        return false;
+    if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+        ++m_copiesOut;
+    return true;
 }
 
 void TvLink::serialWriteStep() {
     if (m_s.xferMode == XferHeader)
         m_s.xferMode = XferData;
     disarm(m_pollTrigger);
+    disarm(m_nakTrigger);
+    m_copiesOut = 0;
+    m_settling = false;
     const int count = m_list.count();
     if (m_s.recIndex > count) {
-        // Every record is acknowledged. Nothing is resent while the message is open.
+        // Every record is acknowledged. Nothing is resent while the message is open; the
+        // poll starts again after it.
         m_s.xferMode = XferIdle;
-        m_host.prompter().message(QStringLiteral("Запись конфигурации ППК ") +
-                                      m_host.accountText() + QStringLiteral(" выполнена."),
-                                  QStringLiteral("Конфигурирование"), 0x40040);
-        disarm(m_pollTrigger);
         m_s.connected = false;
         m_s.udpIgnore = false;
         m_host.setGauge(0);
         m_host.showGauge(false);
+        report(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
+                   QStringLiteral(" выполнена."),
+               QStringLiteral("Конфигурирование"), 0x40040);
         sendPoll();
         return;
     }
@@ -204,6 +267,7 @@ void TvLink::serialWriteStep() {
     m_s.pollFrame = m_list.list().at(m_s.recIndex - 1).toByteArray();
     if (!serialSend(m_s.pollFrame))
         return;
+    m_copiesOut = 1;
     m_host.setGauge(percent(m_s.recIndex, count));
     ++m_s.recIndex;
     arm(m_pollTrigger, RecordTicks);
@@ -239,13 +303,14 @@ void TvLink::serialReadStep(const QByteArray& frame) {
         m_s.connected = false;
         disarm(m_linkTrigger);
         m_host.setGauge(percent(m_s.recIndex, Uv::ImageSize));
-        const UniversalImage image = m_readImage;
-        m_host.prompter().message(QStringLiteral("Чтение конфигурации ППК ") +
-                                      m_host.accountText() + QStringLiteral(" выполнено."),
-                                  QStringLiteral("Конфигурирование"), 0x40040);
         m_host.setGauge(0);
         m_host.showGauge(false);
-        m_host.imageRead(image);
+        // The form first, so that the message names the panel that was read: its number is
+        // now in EditAccount.
+        m_host.imageRead(m_readImage);
+        report(QStringLiteral("Чтение конфигурации ППК ") + m_host.accountText() +
+                   QStringLiteral(" выполнено."),
+               QStringLiteral("Конфигурирование"), 0x40040);
         sendPoll();
         return;
     }
@@ -268,8 +333,8 @@ void TvLink::serialReadStep(const QByteArray& frame) {
     m_host.showWrBtn(false);
     m_host.setGauge(0);
     m_host.showGauge(false);
-    m_host.prompter().message(QStringLiteral("Ошибка чтения конфигурации"),
-                              QStringLiteral("Конфигурирование"), 0x40010);
+    report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+           0x40010);
     sendPoll();
 }
 
@@ -277,6 +342,8 @@ void TvLink::giveUpLink() {
     m_s.connected = false;
     m_s.xferMode = XferIdle;
     m_awaitReadAccept = false;
+    m_copiesOut = 0;
+    m_settling = false;
     m_host.showWrBtn(false);
     m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
     m_host.enableItems(TvLinkHost::ItemLink | TvLinkHost::ItemLoad | TvLinkHost::ItemSave |
@@ -284,6 +351,17 @@ void TvLink::giveUpLink() {
                        true);
     m_host.setGauge(0);
     m_host.showGauge(false);
+}
+
+// The link was given up under a transfer: the user learns that the write or read did not
+// complete (the panel may hold half an image).
+void TvLink::transferGivenUp(char xferMode) {
+    if (xferMode == XferHeader || xferMode == XferData)
+        report(QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена."),
+               QStringLiteral("Ошибка при записи"), 0x40010);
+    else if (xferMode == XferRead)
+        report(QStringLiteral("Ошибка чтения конфигурации"), QStringLiteral("Конфигурирование"),
+               0x40010);
 }
 
 void TvLink::onSerialTrigger(int handle) {
@@ -301,27 +379,37 @@ void TvLink::onSerialTrigger(int handle) {
         m_host.setStatus(QStringLiteral("Нет связи"));
         sendPoll();
     } else if (handle == m_pollTrigger) {
+        if (m_settling) {
+            // The answers of the frame's other copies did not come: they were lost.
+            m_settling = false;
+            serialWriteStep();
+            return;
+        }
         if (m_s.retryCount <= 0) {
+            const char xferMode = m_s.xferMode;
             giveUpLink();
             m_host.setStatus(QStringLiteral("Автономный"));
             m_com.close();
             m_com.removeAllTriggers();
             m_linkTrigger = m_pollTrigger = m_nakTrigger = m_repollTrigger = 0;
+            transferGivenUp(xferMode);
             return;
         }
         if (m_com.outFree() < 6)
             return;
-        if (!serialSend(m_s.pollFrame))
+        if (!serialResend())
             return;
         --m_s.retryCount;
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));
     } else if (handle == m_nakTrigger) {
         if (m_s.retryCount < 0) {
+            const char xferMode = m_s.xferMode;
             giveUpLink();
             disarm(m_pollTrigger);
             m_host.setStatus(QStringLiteral("Нет связи"));
             sendPoll();
             arm(m_repollTrigger, ComPort::Secs2Ticks(1));
+            transferGivenUp(xferMode);
             return;
         }
         if (m_com.outFree() < 6)
@@ -331,6 +419,8 @@ void TvLink::onSerialTrigger(int handle) {
             portFailure();
             return;
         }
+        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
+            ++m_copiesOut;
         --m_s.retryCount;
         // The resend is watched like any other.
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));

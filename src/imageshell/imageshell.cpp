@@ -25,9 +25,18 @@ bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 por
                QStringLiteral("Удаленное конфигурирование"), 0x40034) == MsgResult::Yes;
 }
 
+namespace {
+const QString PanelArmedText = QStringLiteral("ППК под охраной. Конфигурирование запрещено.");
+const QString PanelArmedCaption = QStringLiteral("Конфигурирование ППК");
+constexpr quint32 PanelArmedFlags = 0x40030;
+} // namespace
+
 void tellPanelArmed(Prompter& prompter) {
-    prompter.message(QStringLiteral("ППК под охраной. Конфигурирование запрещено."),
-                     QStringLiteral("Конфигурирование ППК"), 0x40030);
+    prompter.message(PanelArmedText, PanelArmedCaption, PanelArmedFlags);
+}
+
+void tellPanelArmed(BoxQueue& boxes, std::function<bool()> holds) {
+    boxes.tell(PanelArmedText, PanelArmedCaption, PanelArmedFlags, std::move(holds));
 }
 
 std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed) {

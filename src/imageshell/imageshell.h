@@ -54,6 +54,9 @@ bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 por
 
 // The message of a panel that answers as armed: "ППК под охраной. Конфигурирование запрещено."
 void tellPanelArmed(Prompter& prompter);
+// The same message raised by a datagram, through the window's box queue: it waits while
+// another box is open and is dropped at its turn when holds() says it no longer holds.
+void tellPanelArmed(BoxQueue& boxes, std::function<bool()> holds);
 
 // The panel's address for the LAN link: the input box "Введите IP-адрес ППК" offering offer,
 // then the error message when the text is empty or no IPv4 address. typed gets the text the

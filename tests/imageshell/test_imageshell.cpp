@@ -22,6 +22,8 @@ private slots:
     void confirmedExitEndsAWait();
     void waitTicksKeepsEventsRunning();
     void secondStartIsRefused();
+    void armedPanelMessageTakesItsTurn_data();
+    void armedPanelMessageTakesItsTurn();
 };
 
 namespace {
@@ -134,6 +136,46 @@ void TestImageShell::secondStartIsRefused() {
     QCOMPARE(p.boxes[0].text, QStringLiteral("Приложение уже загружено"));
     QCOMPARE(p.boxes[0].caption, QStringLiteral("Повторный запуск приложения"));
     QCOMPARE(p.boxes[0].flags, 0x40010u);
+}
+
+void TestImageShell::armedPanelMessageTakesItsTurn_data() {
+    QTest::addColumn<bool>("boxOpen");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("nothing open: at once") << false << false;
+    QTest::newRow("after the open box") << true << true;
+    QTest::newRow("no longer holding at its turn") << true << false;
+}
+
+void TestImageShell::armedPanelMessageTakesItsTurn() {
+    // The armed panel's message raised by a datagram goes through the box queue: once, after
+    // the box that is open, and only if it still holds then.
+    QFETCH(bool, boxOpen);
+    QFETCH(bool, holds);
+    ScriptedPrompter p;
+    BoxQueue q(p);
+    bool holding = true;
+    auto tell = [&] { tellPanelArmed(q, [&holding] { return holding; }); };
+    p.onBox = [&](const ScriptedPrompter::Box& b) {
+        if (b.text != QLatin1String("open"))
+            return;
+        tell();
+        tell();
+        holding = holds;
+    };
+    if (boxOpen)
+        q.message(QStringLiteral("open"), QStringLiteral("c"), 0x40040);
+    else
+        tell();
+    QCoreApplication::processEvents();
+    const QString armed = QStringLiteral("ППК под охраной. Конфигурирование запрещено.");
+    const bool shown = !boxOpen || holds;
+    QCOMPARE(p.boxCount(armed), shown ? 1 : 0);
+    QCOMPARE(p.boxes.size(), (boxOpen ? 1 : 0) + (shown ? 1 : 0));
+    if (shown) {
+        QCOMPARE(p.boxes.last().text, armed);
+        QCOMPARE(p.boxes.last().caption, QStringLiteral("Конфигурирование ППК"));
+        QCOMPARE(p.boxes.last().flags, 0x40030u);
+    }
 }
 
 QTEST_MAIN(TestImageShell)

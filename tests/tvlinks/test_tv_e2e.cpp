@@ -9,6 +9,7 @@
 #include "unipaneldevice.h"
 #include "uvlinks.h"
 #include "uvrig.h"
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace uvtest;
@@ -99,6 +100,7 @@ private slots:
     void readReachesTheFormAndSavesAsTheImage();
     void faults_data();
     void faults();
+    void writesStayWholeAfterARepeatRequest();
     void udpLanWriteThenRemoteRead();
     void udpLinkKeepsItsPortWhenTheFormChangesIt();
 
@@ -140,7 +142,8 @@ void TestTvE2e::readReachesTheFormAndSavesAsTheImage() {
     QVERIFY(e.connectUsb());
     e.ui.prompter.clear();
     e.ui->itemRead()->trigger();
-    QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК  выполнено.")));
+    // The message names the panel that was read, not the empty field before it.
+    QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 1A2B выполнено.")));
     QCOMPARE(e.ui->EditAccount->text(), QStringLiteral("1A2B"));
     QCOMPARE(e.ui->image().bytes(1, 3950), dataBytes(file));
     QVERIFY(PtyRig::waitFor([&] { return e.ui->itemSave()->isEnabled(); }, 5000));
@@ -156,6 +159,7 @@ void TestTvE2e::faults_data() {
     QTest::newRow("two read frames at once") << 3;
     QTest::newRow("read frames split 3 + 3") << 4;
     QTest::newRow("hang-up in a write") << 5;
+    QTest::newRow("silent from record 100 on") << 6;
 }
 
 void TestTvE2e::faults() {
@@ -168,13 +172,17 @@ void TestTvE2e::faults() {
     f.twoFramesItem = fault == 3 ? 50 : 0;
     f.splitFrames = fault == 4;
     f.hangupAfter = fault == 5 ? 300 : 0;
+    if (fault == 6) {
+        f.dropItem = 100;
+        f.repeat = 100;
+    }
     // The writes that must complete run at a quarter of the periods: at a twentieth the
     // header's 2-s watch is 110 ms, which a loaded machine can pass before the panel's answer
     // is read, and the header sent again lands on the panel as a record.
     SerialE2e e(f, fault == 0 || fault == 1 ? 0.25 : 0.05);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(2);
     e.fillForm();
-    const bool write = fault == 0 || fault == 1 || fault == 5;
+    const bool write = fault == 0 || fault == 1 || fault == 5 || fault == 6;
     if (!write) {
         // The panel holds another configuration than the form.
         e.ui->EditAccount->setText(QStringLiteral("3C4D"));
@@ -207,7 +215,7 @@ void TestTvE2e::faults() {
         QVERIFY(PtyRig::waitFor([&] { return e.ui->statusText() == Connected; }, 10000));
         break;
     case 4:
-        QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 1A2B выполнено.")));
+        QVERIFY(e.waitBox(QStringLiteral("Чтение конфигурации ППК 3C4D выполнено.")));
         QCOMPARE(e.ui->EditAccount->text(), QStringLiteral("3C4D"));
         QCOMPARE(e.ui->image().bytes(1, 3950), e.device().panel.image());
         return;
@@ -217,11 +225,64 @@ void TestTvE2e::faults() {
         QCOMPARE(e.link->state().xferMode, char(0));
         QCOMPARE(e.boxCount(QStringLiteral("USB не подключен!")), 1);
         return;
+    case 6:
+        // The link gives up, and says that the write did not complete.
+        QVERIFY(e.waitBox(
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена.")));
+        QCOMPARE(e.ui.prompter.boxes.size(), 1);
+        QCOMPARE(e.ui.prompter.boxes[0].caption, QStringLiteral("Ошибка при записи"));
+        QCOMPARE(e.ui.prompter.boxes[0].flags, 0x40010u);
+        QCOMPARE(e.ui->statusText(), QStringLiteral("Автономный"));
+        QVERIFY(!e.ui->itemWr()->isEnabled() && !e.ui->wrBtn()->isVisible());
+        QVERIFY(e.ui->itemSave()->isEnabled());
+        return;
     }
     // A failed or stalled read leaves the form as it was.
     QVERIFY(PtyRig::waitFor([&] { return e.ui->itemSave()->isEnabled(); }, 5000));
     const QByteArray after = e.ui.save(m_dir.filePath(tag + QStringLiteral("-after.t04")));
     QCOMPARE(firstDifference(after, before), QString());
+}
+
+void TestTvE2e::writesStayWholeAfterARepeatRequest() {
+    // Write after write, each with a 15 at a random record, the hundred answers from there on
+    // a few milliseconds late, and a record among those lost on the line: the panel must hold
+    // every byte of the write each time. Before each write it holds the complement.
+    SerialE2e e({}, 0.05);
+    e.fillForm();
+    const QByteArray expected = dataBytes(e.ui.save(m_dir.filePath(QStringLiteral("nak.t04"))));
+    QVERIFY(e.connectUsb());
+    const QString done = QStringLiteral("Запись конфигурации ППК 1A2B выполнена.");
+    QRandomGenerator rnd(4051);
+    for (int i = 0; i < 20; ++i) {
+        UniPanelFaults f;
+        f.nakItem = rnd.bounded(1, 3800);
+        f.lateFrom = f.nakItem;
+        f.lateItems = 100;
+        f.lateMs = 3;
+        f.dropItem = f.nakItem + 50 + rnd.bounded(40);
+        e.pty->device().withDevice([&](ByteDevice& d) {
+            UniPanelDevice& p = dynamic_cast<UniPanelSerial&>(d).panel;
+            p = UniPanelDevice(f);
+            for (int a = 1; a <= Uv::ImageSize; ++a)
+                p.set(a, static_cast<quint8>(~expected[a - 1]));
+        });
+        QVERIFY(PtyRig::waitFor([&] { return e.ui->wrBtn()->isVisible(); }, 10000));
+        e.ui.prompter.clear();
+        e.ui->wrBtn()->click();
+        QVERIFY2(e.waitBox(done), qPrintable(QString::number(i)));
+        QCOMPARE(e.ui.prompter.boxes.size(), 1);
+        QCOMPARE(e.ui->writeList().writeImageBytes(1, Uv::ImageSize), expected);
+        const QByteArray got = e.device().panel.image();
+        int wrong = 0; // the first address the panel holds wrong
+        while (wrong < Uv::ImageSize && got[wrong] == expected[wrong])
+            ++wrong;
+        QVERIFY2(got == expected, qPrintable(QStringLiteral("write %1, 15 at %2, lost %3: "
+                                                            "address %4 wrong")
+                                                 .arg(i)
+                                                 .arg(f.nakItem)
+                                                 .arg(f.dropItem)
+                                                 .arg(wrong + 1)));
+    }
 }
 
 void TestTvE2e::udpLanWriteThenRemoteRead() {

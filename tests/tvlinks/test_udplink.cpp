@@ -6,6 +6,7 @@
 #include "tvhost.h"
 #include "udprig.h"
 #include "unipaneldevice.h"
+#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
 #include <QtTest>
@@ -14,6 +15,14 @@ namespace {
 using support::hex;
 
 const QString Lan = QStringLiteral("127.0.0.2");
+const QString Stranger = QStringLiteral("127.0.0.3");
+
+// A socket of the test's own on a loopback address beside the configurator's port: a panel
+// the test plays, or a stranger.
+bool bindBeside(QUdpSocket& s, const QString& address, quint16 port) {
+    return s.bind(QHostAddress(address), port,
+                  QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+}
 
 struct Net {
     Net(quint16 p, const UniPanelFaults& f = {}, double scale = 0.1) : port(p) {
@@ -59,6 +68,12 @@ const QString ReadFailed = QStringLiteral("Ошибка чтения конфи�
 const QString NoAnswer = QStringLiteral("ППК не отвечает!");
 const QString NoBlock = QStringLiteral("Нет ответа от ППК");
 const QString Armed = QStringLiteral("ППК под охраной. Конфигурирование запрещено.");
+
+UniPanelFaults faultsArmed() {
+    UniPanelFaults f;
+    f.armedIdle = true;
+    return f;
+}
 } // namespace
 
 class TestUdpLink : public QObject {
@@ -118,10 +133,18 @@ private slots:
         QCOMPARE(imageBytes(*n.host.image), img2);
         QCOMPARE(n.host.boxes.boxes.last().caption, QStringLiteral("Конфигурирование"));
         QCOMPARE(n.host.boxes.boxes.last().flags, 0x40040u);
-        // The poll restarts: the panel's answer leaves a write possible.
+        // The poll restarts: the panel's answer leaves a write possible, a read only after a
+        // new link command, so "Прочитать" stays off.
         QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
         QVERIFY(n.host.wrShown && n.host.uiEnabled);
         QCOMPARE(n.link->state().linkMode, 0);
+        QVERIFY(!n.host.itemOn(TvLinkHost::ItemRead));
+        const int sent = n.rig->device().datagramsReceived();
+        n.link->startRead();
+        FakeTvHost::runEvents(100);
+        QCOMPARE(n.rig->device().datagramsReceived(), sent);
+        QCOMPARE(n.link->state().xferMode, char(0));
+        QVERIFY(n.host.uiEnabled);
     }
 
     void lanAddressChecks_data() {
@@ -193,7 +216,80 @@ private slots:
                                QStringLiteral(" PC-конфигуратора занят или недоступен.")),
                  1);
         QCOMPARE(link.state().linkKind, 0);
-        QVERIFY(host.statuses.isEmpty());
+        QCOMPARE(host.statuses, QStringList{QStringLiteral("Автономный режим.")});
+    }
+
+    void failuresLeaveNoLinkBehind_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("flags");
+        const QString conf = QStringLiteral("Конфигурирование");
+        const QString taken = QStringLiteral("Порт %1 PC-конфигуратора занят или недоступен.");
+        QTest::newRow("LAN to a port that is taken")
+            << 0 << taken << QStringLiteral("Ошибка") << 0x40010;
+        QTest::newRow("Удаленная to a port that is taken")
+            << 1 << taken << QStringLiteral("Ошибка") << 0x40010;
+        QTest::newRow("armed panel answering the poll")
+            << 2 << Armed << QStringLiteral("Конфигурирование ППК") << 0x40030;
+        QTest::newRow("no answer after the last block") << 3 << NoAnswer << conf << 0x40040;
+        QTest::newRow("damaged read blocks") << 4 << ReadFailed << conf << 0x40010;
+    }
+    void failuresLeaveNoLinkBehind() {
+        // A LAN link is up when the failure comes. Afterwards the status says the program is
+        // offline, only the file commands work, and "LAN" to a healthy panel links and writes.
+        QFETCH(int, failure);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(int, flags);
+        UniPanelFaults f;
+        f.noReadyAfterWrite = failure == 3;
+        f.badCrcItem = failure == 4 ? 2 : 0;
+        f.repeat = 12;
+        Net n(freeUdpPort(), f, 0.01);
+        QVERIFY(n.connectLan());
+        QUdpSocket squatter;
+        QVERIFY(squatter.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+        const QString port = QString::number(squatter.localPort());
+        box = box.arg(port);
+        if (failure <= 1) {
+            n.host.confPort = port;
+            if (failure == 0)
+                n.lan();
+            else
+                n.link->remoteClick();
+            n.host.confPort = QString::number(n.port);
+        } else if (failure == 2) {
+            n.rig->device().withDevice([](DatagramDevice& d) {
+                dynamic_cast<UniPanelUdp&>(d).panel = UniPanelDevice(faultsArmed());
+            });
+            n.lan();
+        } else if (failure == 3) {
+            n.link->startWrite(buildList(patternImage()));
+        } else {
+            n.link->startRead();
+        }
+        QVERIFY(n.waitBox(box, 15000));
+        QCOMPARE(n.host.boxes.boxes.last().caption, caption);
+        QCOMPARE(n.host.boxes.boxes.last().flags, quint32(flags));
+        FakeTvHost::runEvents(100);
+        QCOMPARE(n.host.status(), QStringLiteral("Автономный режим."));
+        QVERIFY(!n.link->state().connected);
+        QCOMPARE(n.link->state().xferMode, char(0));
+        QVERIFY(n.host.uiEnabled && !n.host.wrShown && !n.host.gaugeShown);
+        QVERIFY(!n.host.itemOn(TvLinkHost::ItemWr) && !n.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemLink | TvLinkHost::ItemSave | TvLinkHost::ItemLoad));
+        QVERIFY(!n.link->timerUdp().enabled() && !n.link->timerWaitAck().enabled() &&
+                !n.link->timerWaitBlock().enabled());
+
+        n.rig->device().withDevice(
+            [](DatagramDevice& d) { dynamic_cast<UniPanelUdp&>(d).panel = UniPanelDevice(); });
+        QVERIFY(n.connectLan());
+        QVERIFY(n.host.wrShown && n.host.itemOn(TvLinkHost::ItemWr | TvLinkHost::ItemRead));
+        const QByteArray img = patternImage(14);
+        n.link->startWrite(buildList(img));
+        QVERIFY(n.waitBox(WriteDone, 15000));
+        QCOMPARE(n.panel().image(), img);
     }
 
     void remoteCallIn_data() {
@@ -246,6 +342,110 @@ private slots:
         FakeTvHost::runEvents(100);
         QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
         QCOMPARE(n.link->state().linkKind, 3);
+    }
+
+    void refusedCallerGetsNothing() {
+        // While the question is open the caller sends its answer to a poll, the armed message
+        // and a storage failure; after "Нет" it answers again. None of it links, opens a box
+        // or makes anything go to it.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        n.host.onWait = [&](int) {
+            if (n.host.waits == 2)
+                n.rig->device().callIn(UniPanelDevice::callIn());
+        };
+        n.host.waitMs = 60;
+        int depth = 0;
+        int deepest = 0;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box&) {
+            deepest = std::max(deepest, ++depth);
+            for (const QByteArray& d : {hex("01"), UniPanelDevice::armed(), hex("25"), hex("06")})
+                n.rig->device().callIn(d);
+            FakeTvHost::runEvents(150);
+            --depth;
+        };
+        n.host.boxes.answer(MsgResult::No);
+        n.link->remoteClick();
+        n.host.boxes.onBox = nullptr;
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QVERIFY(n.host.boxes.boxes[0].text.endsWith(QStringLiteral(". Продолжить?")));
+        QCOMPARE(deepest, 1);
+        n.rig->device().callIn(hex("01"));
+        FakeTvHost::runEvents(150);
+        n.link->startWrite(buildList(patternImage()));
+        n.link->startRead();
+        FakeTvHost::runEvents(150);
+        QCOMPARE(n.rig->device().datagramsReceived(), 0);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QVERIFY(!n.link->state().connected);
+        QVERIFY(!n.host.wrShown && !n.host.uiEnabled);
+        QVERIFY(!n.host.itemOn(TvLinkHost::ItemWr) && !n.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemLink));
+        QVERIFY(!n.host.whoLit);
+        QCOMPARE(n.host.status(), QStringLiteral("Нет связи с удаленным ППК. Автономный режим."));
+        QCOMPARE(n.link->state().linkMode, 0);
+        QCOMPARE(n.link->state().xferMode, char(0));
+    }
+
+    void remoteWaitEndsTheLanPoll() {
+        // "LAN" and at once "Удаленная": the LAN panel's answer comes in the wait. The form
+        // stays locked through the wait (so no write can start), the LAN poll goes no further,
+        // and a panel at another address that calls in is asked about, not sent to.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        QUdpSocket stranger;
+        QVERIFY(bindBeside(stranger, Stranger, n.port));
+        bool unlocked = false;
+        n.host.waitMs = 60;
+        n.host.onWait = [&](int) {
+            unlocked =
+                unlocked || n.host.uiEnabled || n.host.wrShown || n.host.itemOn(TvLinkHost::ItemWr);
+            if (n.host.waits == 4 && n.host.wrShown)
+                n.link->startWrite(buildList(patternImage())); // the user's click
+            if (n.host.waits == 6)
+                stranger.writeDatagram(UniPanelDevice::callIn(), QHostAddress::LocalHost, n.port);
+        };
+        n.lan();
+        n.link->remoteClick();
+        QVERIFY(!unlocked);
+        QCOMPARE(n.received(), QList<QByteArray>{hex("53010100e6ea")});
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QCOMPARE(n.host.boxes.boxes[0].text, QStringLiteral("IP-адрес удаленного ППК ") + Stranger +
+                                                 QLatin1Char(':') + QString::number(n.port) +
+                                                 QStringLiteral(". Продолжить?"));
+        FakeTvHost::runEvents(200);
+        QVERIFY(!stranger.hasPendingDatagrams());
+        QCOMPARE(n.received().size(), 1);
+        QVERIFY(!n.link->state().connected);
+        QVERIFY(!n.link->timerUdp().enabled());
+    }
+
+    void callsDuringAWriteChangeNothing() {
+        // An accepted remote panel is written; meanwhile a panel at another address and the
+        // panel itself call in. The write goes on to its end to the same panel.
+        Net n(freeUdpPort());
+        QVERIFY(n.rig->ok());
+        QUdpSocket stranger;
+        QVERIFY(bindBeside(stranger, Stranger, n.port));
+        n.host.waitMs = 60;
+        n.host.onWait = [&](int) {
+            if (n.host.waits == 2)
+                n.rig->device().callIn(UniPanelDevice::callIn());
+        };
+        n.host.boxes.answer(MsgResult::Yes);
+        n.link->remoteClick();
+        QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
+        const QByteArray img = patternImage(8);
+        n.link->startWrite(buildList(img));
+        QVERIFY(FakeTvHost::waitFor([&] { return n.panel().itemsWritten() >= 3; }, 3000));
+        stranger.writeDatagram(UniPanelDevice::callIn(), QHostAddress::LocalHost, n.port);
+        n.rig->device().callIn(UniPanelDevice::callIn());
+        QVERIFY(n.waitBox(WriteDone));
+        QCOMPARE(n.panel().image(), img);
+        QCOMPARE(n.host.boxes.boxes.size(), 2); // the question, then the end of the write
+        QCOMPARE(n.udp.remoteHost(), QHostAddress(Lan));
+        QVERIFY(!n.host.statuses.join(QLatin1Char('|')).contains(Stranger));
+        QVERIFY(!stranger.hasPendingDatagrams());
     }
 
     void remoteAfterUsbLeavesNoSerialTriggers() {
@@ -351,6 +551,39 @@ private slots:
         }
     }
 
+    void armedPanelEndsTheWrite() {
+        // The panel answers block 3 as armed and, while the box is open, acknowledges after
+        // all: nothing more goes out. "LAN" again then links and a write completes.
+        UniPanelFaults f;
+        f.armedItem = 3;
+        Net n(freeUdpPort(), f);
+        QVERIFY(n.connectLan());
+        int sentInBox = -1;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            if (b.text != Armed)
+                return;
+            const int before = n.rig->device().datagramsReceived();
+            n.rig->device().sendToPeer(hex("06"));
+            FakeTvHost::runEvents(200);
+            sentInBox = n.rig->device().datagramsReceived() - before;
+        };
+        n.link->startWrite(buildList(patternImage()));
+        QVERIFY(n.waitBox(Armed, 3000));
+        n.host.boxes.onBox = nullptr;
+        QCOMPARE(sentInBox, 0);
+        QCOMPARE(n.host.boxes.boxes.size(), 1);
+        QCOMPARE(n.link->state().xferMode, char(0));
+        QCOMPARE(n.panel().itemsWritten(), 2);
+
+        QVERIFY(n.connectLan());
+        QVERIFY(n.host.uiEnabled && n.host.wrShown);
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemWr | TvLinkHost::ItemRead));
+        const QByteArray img = patternImage(12);
+        n.link->startWrite(buildList(img));
+        QVERIFY(n.waitBox(WriteDone));
+        QCOMPARE(n.panel().image(), img);
+    }
+
     void damagedReadBlocks_data() {
         QTest::addColumn<int>("repeat");
         QTest::addColumn<bool>("completes");
@@ -425,6 +658,86 @@ private slots:
 
     void anyDatagramFromThePanel();
 
+    void readBoxesTakeTheirTurn_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QStringList>("texts");
+        const QString fail = QStringLiteral("Отказ оборудования");
+        QTest::newRow("the panel stalls under its storage failure")
+            << fail << QStringList{fail, ReadDone};
+        QTest::newRow("the rest comes under the no-answer message")
+            << NoBlock << QStringList{NoBlock, ReadDone};
+    }
+    void readBoxesTakeTheirTurn() {
+        // The test plays the panel. After block 1 a box is open for longer than the block
+        // watch, and the other 30 blocks come while it is open: the read's end message
+        // follows the open box, and a "no answer" message that arose meanwhile no longer
+        // holds by its turn.
+        QFETCH(QString, open);
+        QFETCH(QStringList, texts);
+        Net n(freeUdpPort(), {}, 0.05);
+        QVERIFY(n.connectLan());
+        n.rig.reset();
+        QUdpSocket panel;
+        QVERIFY(bindBeside(panel, Lan, n.port));
+        const QByteArray img = patternImage(6);
+        auto send = [&](const QByteArray& d) {
+            panel.writeDatagram(d, QHostAddress::LocalHost, n.port);
+        };
+        auto block = [&](int k) {
+            QByteArray b(134, '\0');
+            const int first = (k - 1) * 128;
+            const int count = std::min(128, Uv::ImageSize - first);
+            b[0] = 'R';
+            b[1] = static_cast<char>(k);
+            b[3] = static_cast<char>(count);
+            for (int i = 0; i < count; ++i)
+                b[4 + i] = img[first + i];
+            const quint16 crc = Crc16(b.left(132));
+            b[132] = static_cast<char>(crc >> 8);
+            b[133] = static_cast<char>(crc & 0xFF);
+            return b;
+        };
+        auto received = [&](const QByteArray& want) {
+            bool got = false;
+            return FakeTvHost::waitFor(
+                [&] {
+                    while (!got && panel.hasPendingDatagrams())
+                        got = panel.receiveDatagram().data() == want;
+                    return got;
+                },
+                3000);
+        };
+        int depth = 0;
+        int deepest = 0;
+        n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            deepest = std::max(deepest, ++depth);
+            if (b.text == open) {
+                FakeTvHost::runEvents(800); // the block watch is 500 ms
+                for (int k = 2; k <= 31; ++k) {
+                    send(block(k));
+                    QVERIFY(received(hex("06")));
+                }
+                FakeTvHost::runEvents(50);
+            }
+            --depth;
+        };
+        n.link->startRead();
+        QVERIFY(received(hex("526e0f000708")));
+        send(hex("06"));
+        send(block(1));
+        QVERIFY(received(hex("06")));
+        if (open != NoBlock)
+            send(hex("25"));
+        QVERIFY(n.waitBox(ReadDone, 5000));
+        FakeTvHost::runEvents(100);
+        QStringList shown;
+        for (const auto& b : n.host.boxes.boxes)
+            shown << b.text;
+        QCOMPARE(shown, texts);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(imageBytes(*n.host.image), img);
+    }
+
     void lostAnswers_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("box");
@@ -484,8 +797,7 @@ void TestUdpLink::anyDatagramFromThePanel() {
     QVERIFY(n.connectLan());
     n.rig.reset(); // the test plays the panel itself from here
     QUdpSocket panel;
-    QVERIFY(panel.bind(QHostAddress(Lan), n.port,
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    QVERIFY(bindBeside(panel, Lan, n.port));
     n.link->startRead();
     QRandomGenerator rnd(77);
     const int lengths[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 133, 134, 135, 300, 1000};

@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(dev.at(5), quint8(0x44));
     }
 
+    void serialHeaderAgainAndLateAnswers() {
+        // The header sent twice is not taken as record 3950; records 3 and 4 are answered
+        // 7 ms late, the others at once.
+        UniPanelDevice dev(faultsWith([](UniPanelDevice::Faults& f) {
+            f.lateFrom = 3;
+            f.lateItems = 2;
+            f.lateMs = 7;
+        }));
+        QCOMPARE(joined(dev.feedSerial(Header)), hex("06"));
+        QCOMPARE(joined(dev.feedSerial(Header)), hex("06"));
+        QCOMPARE(dev.at(3950), quint8(0));
+        QCOMPARE(dev.writesCompleted(), 0);
+        for (int a = 1; a <= 5; ++a) {
+            const auto out = dev.feedSerial(pcFrame('W', a, 0x30 + a));
+            QCOMPARE(joined(out), hex("06"));
+            QCOMPARE(out.front().pauseMs, a == 3 || a == 4 ? 7 : 0);
+        }
+        QCOMPARE(dev.at(5), quint8(0x35));
+    }
+
     void serialBadCrcIsRefused() {
         UniPanelDevice dev;
         QCOMPARE(joined(dev.feedSerial(hex("53010101c7fb"))), hex("15"));

@@ -393,6 +393,125 @@ private slots:
         QCOMPARE(r.com.armedTicks(r.poll()), 500);
     }
 
+    void writeStaysStopAndWait_data();
+    void writeStaysStopAndWait();
+
+    void givenUpTransfersSaySo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("status");
+        const QString write =
+            QStringLiteral("Устройство перестало отвечать. Запись конфигурации не завершена.");
+        const QString read = QStringLiteral("Ошибка чтения конфигурации");
+        const QString offline = QStringLiteral("Автономный");
+        QTest::newRow("silent in a write")
+            << 0 << write << QStringLiteral("Ошибка при записи") << offline;
+        QTest::newRow("repeat requests to the end of the budget in a write")
+            << 1 << write << QStringLiteral("Ошибка при записи") << QStringLiteral("Нет связи");
+        QTest::newRow("read request unanswered")
+            << 2 << read << QStringLiteral("Конфигурирование") << offline;
+    }
+    void givenUpTransfersSaySo() {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(QString, status);
+        Rig r;
+        r.connectPanel();
+        if (kind == 2) {
+            r.link.startRead();
+        } else {
+            r.link.startWrite(buildList(patternImage()));
+            r.com.inject(hex("06"));
+            r.com.inject(hex("06"));
+        }
+        if (kind == 1) {
+            // Record 2 is refused, and so is every copy sent again.
+            r.com.inject(hex("15"));
+            for (int i = 0; i < 20 && r.host.boxes.boxes.isEmpty(); ++i) {
+                QVERIFY(r.com.fire(r.nak()));
+                r.com.inject(hex("15"));
+                r.com.inject(hex("15"));
+            }
+        }
+        // Nothing comes: the watch runs out.
+        for (int i = 0; i < 20 && r.host.boxes.boxes.isEmpty(); ++i)
+            QVERIFY(r.com.fire(r.poll()));
+        QCOMPARE(r.host.boxes.boxes.size(), 1);
+        QCOMPARE(r.host.boxes.boxes[0].text, box);
+        QCOMPARE(r.host.boxes.boxes[0].caption, caption);
+        QCOMPARE(r.host.boxes.boxes[0].flags, 0x40010u);
+        QCOMPARE(r.host.status(), status);
+        QCOMPARE(r.link.state().xferMode, char(0));
+        QVERIFY(!r.host.itemOn(TvLinkHost::ItemWr) && !r.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(r.host.itemOn(TvLinkHost::ItemLoad | TvLinkHost::ItemSave));
+        QCOMPARE(r.host.imagesRead, 0);
+    }
+
+    void boxesFromEventsWaitTheirTurn_data() {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<QStringList>("texts");
+        const QString usb = QStringLiteral("USB не подключен!");
+        QTest::newRow("line lost under the write's end message")
+            << 0 << QStringList{QStringLiteral("Запись конфигурации ППК 1234 выполнена."), usb};
+        QTest::newRow("line lost under the read's end message")
+            << 1 << QStringList{QStringLiteral("Чтение конфигурации ППК 1234 выполнено."), usb};
+        QTest::newRow("send refused under the storage failure")
+            << 2 << QStringList{QStringLiteral("Отказ оборудования"), usb};
+        QTest::newRow("send refused under a box of the form")
+            << 3 << QStringList{QStringLiteral("Проверьте номер ППК !"), usb};
+        QTest::newRow("send refused under a question of the form")
+            << 4 << QStringList{QStringLiteral("Список каналов будет очищен. Очистить?"), usb};
+    }
+    void boxesFromEventsWaitTheirTurn() {
+        // While a box is open the port fails; its message comes after the box, once.
+        QFETCH(int, open);
+        QFETCH(QStringList, texts);
+        Rig r;
+        r.connectPanel();
+        int depth = 0;
+        int deepest = 0;
+        r.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
+            deepest = std::max(deepest, ++depth);
+            if (b.text == texts[0]) {
+                if (open <= 1) {
+                    r.com.loseLine();
+                } else {
+                    r.com.failSends = true;
+                    r.com.fire(r.poll());
+                }
+                QCoreApplication::processEvents();
+                r.com.fire(r.poll());
+                QCOMPARE(r.link.state().xferMode, char(0));
+            }
+            --depth;
+        };
+        if (open == 0) {
+            r.link.startWrite(buildList(patternImage()));
+            for (int i = 0; i <= 3950; ++i)
+                r.com.inject(hex("06"));
+            r.com.inject(hex("06"));
+        } else if (open == 1) {
+            r.readUpTo(3951, patternImage());
+            r.com.inject(panelFrame(3951, 0));
+        } else if (open == 2) {
+            r.com.inject(hex("25"));
+        } else {
+            r.host.queue.message(texts[0], QStringLiteral("Ошибка"), open == 3 ? 0x10 : 0x40024);
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QStringList shown;
+        for (const auto& b : r.host.boxes.boxes)
+            shown << b.text;
+        QCOMPARE(shown, texts);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(r.host.boxes.boxes[1].caption, QStringLiteral("Конфигурирование по USB"));
+        QCOMPARE(r.host.status(), QStringLiteral("Автономный режим."));
+        QVERIFY(!r.link.state().connected);
+    }
+
     void anyBytesInAnyState_data();
     void anyBytesInAnyState();
 
@@ -417,6 +536,131 @@ private slots:
         QVERIFY(!r.link.state().connected);
     }
 };
+
+void TestUsbLink::writeStaysStopAndWait_data() {
+    // nak: the record (0 the header, -1 none) answered 15 once; drop: the record whose first copy
+    // the panel never answers; staleAt: after this many answers the NAK watch fires if it is armed
+    // (2 s have passed); late: the record whose first 06 comes only after its watch has sent
+    // it again; lateLost: the copy sent by that watch is lost; together: the answers of both
+    // copies arrive in one event.
+    QTest::addColumn<int>("nak");
+    QTest::addColumn<int>("drop");
+    QTest::addColumn<int>("staleAt");
+    QTest::addColumn<int>("late");
+    QTest::addColumn<bool>("lateLost");
+    QTest::addColumn<bool>("together");
+    QTest::newRow("NAK watch after its answer, a record lost later")
+        << 5 << 377 << 40 << 0 << false << false;
+    QTest::newRow("NAK resend answered after its watch") << 5 << 0 << 0 << 5 << false << false;
+    QTest::newRow("NAK resend answered after its watch, its copy lost")
+        << 5 << 0 << 0 << 5 << true << false;
+    QTest::newRow("two answers to one record in one event") << 5 << 0 << 0 << 5 << false << true;
+    QTest::newRow("a late answer to a record resent by its watch")
+        << -1 << 700 << 0 << 200 << false << false;
+    QTest::newRow("NAK to the header, a record lost") << 0 << 100 << 0 << 0 << false << false;
+}
+
+void TestUsbLink::writeStaysStopAndWait() {
+    // The panel answers every copy it receives, in order, one answer per event; the test
+    // fires a watch only when the panel has nothing left to answer, or where the row says time
+    // has passed. Every record must go out after the one before it is acknowledged, and with
+    // no answer to an earlier frame still on its way.
+    QFETCH(int, nak);
+    QFETCH(int, drop);
+    QFETCH(int, staleAt);
+    QFETCH(int, late);
+    QFETCH(bool, lateLost);
+    QFETCH(bool, together);
+    Rig r;
+    r.connectPanel();
+    const QByteArray img = patternImage(17);
+    r.link.startWrite(buildList(img));
+    struct Answer {
+        quint8 byte;
+        int address;
+    };
+    QList<Answer> inFlight;
+    QByteArray stored(Uv::ImageSize, '\0');
+    int current = -1; // the address of the frame on its way: 0 the header
+    bool currentAcked = false;
+    bool nakDone = false, dropDone = false, lateDone = false, dropNextCopy = false;
+    int answers = 0;
+    QString fault; // the first frame sent out of turn
+    const QString done = QStringLiteral("Запись конфигурации ППК 1234 выполнена.");
+    auto panelTakes = [&] {
+        for (const QByteArray& f : r.com.takeFrames()) {
+            if (f == Poll)
+                continue;
+            const int address = current <= 0 && f == hex("576e0f0042b4")
+                                    ? 0
+                                    : static_cast<quint8>(f[1]) | (static_cast<quint8>(f[2]) << 8);
+            if (address != current) {
+                if (address != current + 1 || (current >= 0 && !currentAcked) ||
+                    !inFlight.isEmpty()) {
+                    fault =
+                        QStringLiteral("address %1 sent after %2 (%3, %4 answers on their "
+                                       "way)")
+                            .arg(address)
+                            .arg(current)
+                            .arg(QLatin1String(currentAcked ? "acknowledged" : "unacknowledged"))
+                            .arg(inFlight.size());
+                    return;
+                }
+                current = address;
+                currentAcked = false;
+            }
+            if (dropNextCopy) {
+                dropNextCopy = false;
+                continue;
+            }
+            if (address == drop && !dropDone) {
+                dropDone = true;
+                continue;
+            }
+            if (address == nak && !nakDone) {
+                nakDone = true;
+                inFlight << Answer{0x15, address};
+                continue;
+            }
+            if (address > 0)
+                stored[address - 1] = f[3];
+            inFlight << Answer{0x06, address};
+        }
+    };
+    panelTakes();
+    for (int step = 0; step < 20000 && fault.isEmpty() && r.host.boxCount(done) == 0; ++step) {
+        if (inFlight.isEmpty()) {
+            // Nothing comes: a watch runs out.
+            QVERIFY(r.com.fire(r.nak()) || r.com.fire(r.poll()));
+            panelTakes();
+            continue;
+        }
+        if (late > 0 && !lateDone && inFlight.first().address == late &&
+            inFlight.first().byte == 0x06) {
+            // The answer is slow: the watch of the frame sends it again first.
+            lateDone = true;
+            dropNextCopy = lateLost;
+            QVERIFY(r.com.fire(r.nak()) || r.com.fire(r.poll()));
+            panelTakes();
+        }
+        QByteArray bytes;
+        const int n = together && inFlight.size() > 1 ? 2 : 1;
+        for (int i = 0; i < n; ++i) {
+            const Answer a = inFlight.takeFirst();
+            bytes += static_cast<char>(a.byte);
+            currentAcked = currentAcked || (a.byte == 0x06 && a.address == current);
+        }
+        r.com.inject(bytes);
+        if (++answers == staleAt)
+            r.com.fire(r.nak());
+        panelTakes();
+    }
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(r.host.boxCount(done), 1);
+    QCOMPARE(current, 3950);
+    QCOMPARE(stored, img);
+    QCOMPARE(r.link.state().xferMode, char(0));
+}
 
 void TestUsbLink::anyBytesInAnyState_data() {
     QTest::addColumn<int>("state");

@@ -150,7 +150,17 @@ std::vector<UniPanelDevice::Out> UniPanelDevice::handleFrame(const QByteArray& f
         m_afterWrite = false;
         return {one(Ack)};
     }
+    // The header again before any record: the configurator sent it once more.
+    if (m_writeItem == 0 && word == m_writeCount && byteAt(f, 3) == 0)
+        return {one(Ack)};
     // A write record; record k carries address k.
+    std::vector<Out> out = writeRecord(f, word);
+    if (!out.empty() && word >= m_faults.lateFrom && word < m_faults.lateFrom + m_faults.lateItems)
+        out.front().pauseMs += m_faults.lateMs;
+    return out;
+}
+
+std::vector<UniPanelDevice::Out> UniPanelDevice::writeRecord(const QByteArray& f, int word) {
     if (takeFault(word, m_faults.dropItem, m_dropLeft))
         return {};
     if (takeFault(word, m_faults.nakItem, m_nakLeft))

@@ -35,6 +35,9 @@ struct UniPanelFaults {
     int otherPortMessage = 0;    // UDP: the answer to message k from another port
     int pauseMessage = 0;        // wait pauseMs before the answer to message k
     int pauseMs = 0;
+    int lateFrom = 0;  // the answers to the lateItems write items from item lateFrom on come
+    int lateItems = 0; // lateMs late
+    int lateMs = 0;
 };
 
 // The universal panel without its line: it takes what the configurator sends (a byte stream
@@ -85,6 +88,7 @@ public:
 private:
     enum class Mode { Idle, Writing, Reading };
     std::vector<Out> handleFrame(const QByteArray& f, bool udp);
+    std::vector<Out> writeRecord(const QByteArray& f, int word);
     std::vector<Out> handleBlock(const QByteArray& b);
     std::vector<Out> handleReadAnswer(quint8 answer, bool udp);
     std::vector<Out> startRead(bool udp);
