@@ -289,17 +289,19 @@ void TvLink::udpReply(quint8 reply) {
             m_s.connected = true;
             return;
         }
-        m_host.enableUi();
-        m_host.showWrBtn(true);
-        m_host.showGauge(true);
         m_s.connected = true;
         m_s.udpIgnore = false;
         m_s.linkKind = KindUdp;
         m_timerUdp.setEnabled(false);
         m_timerWaitAck.setEnabled(false);
-        // After a completed transfer a read needs a new link command: "Прочитать" stays off.
+        // After a completed transfer the panel answers the restarted poll, but the form stays
+        // as the transfer's end left it ("Автономный режим.", "Записать" and "Прочитать" off):
+        // the next transfer needs a new link command.
         if (m_s.linkMode != KindUdp && m_s.linkMode != KindRemote)
-            m_host.enableItems(TvLinkHost::ItemRead, false);
+            return;
+        m_host.enableUi();
+        m_host.showWrBtn(true);
+        m_host.showGauge(true);
         return;
     case PanelAck:
         if (m_s.xferMode == XferRead) {

@@ -128,23 +128,30 @@ private slots:
         n.link->startRead();
         QVERIFY(n.waitBox(ReadDone));
         QVERIFY(connectedInBox);
-        QVERIFY(n.host.itemOn(TvLinkHost::ItemWr));
         QCOMPARE(n.host.imagesRead, 1);
         QCOMPARE(imageBytes(*n.host.image), img2);
         QCOMPARE(n.host.boxes.boxes.last().caption, QStringLiteral("Конфигурирование"));
         QCOMPARE(n.host.boxes.boxes.last().flags, 0x40040u);
-        // The poll restarts: the panel's answer leaves a write possible, a read only after a
-        // new link command, so "Прочитать" stays off.
+        // The poll restarts and the panel answers it, but a write or a read needs a new link
+        // command: "Записать" and "Прочитать" stay off, the write button hidden, the files
+        // usable.
         QVERIFY(FakeTvHost::waitFor([&] { return n.link->state().connected; }, 3000));
-        QVERIFY(n.host.wrShown && n.host.uiEnabled);
+        FakeTvHost::runEvents(100);
+        QVERIFY(!n.host.wrShown && n.host.uiEnabled);
         QCOMPARE(n.link->state().linkMode, 0);
         QVERIFY(!n.host.itemOn(TvLinkHost::ItemRead));
+        QVERIFY(!n.host.itemOn(TvLinkHost::ItemWr));
+        QVERIFY(n.host.itemOn(TvLinkHost::ItemSave | TvLinkHost::ItemLoad | TvLinkHost::ItemLink));
+        QCOMPARE(n.host.status(), QStringLiteral("Автономный режим."));
         const int sent = n.rig->device().datagramsReceived();
         n.link->startRead();
         FakeTvHost::runEvents(100);
         QCOMPARE(n.rig->device().datagramsReceived(), sent);
         QCOMPARE(n.link->state().xferMode, char(0));
         QVERIFY(n.host.uiEnabled);
+        // "LAN" again links, with both commands.
+        QVERIFY(n.connectLan());
+        QVERIFY(n.host.wrShown && n.host.itemOn(TvLinkHost::ItemWr | TvLinkHost::ItemRead));
     }
 
     void lanAddressChecks_data() {
