@@ -1,8 +1,10 @@
 // Times a full serial write (the header and 3950 records) and a full read (3950 data frames
 // and the end frame) of the universal panel configurator through the real serial port class
 // on a pseudo-terminal, against the emulated panel, with the program's real window as the
-// link's form. Prints the time of each and the program's own share per frame: from the reply
-// event reaching the link to the next frame (or answer) queued on the port.
+// link's form. Prints the time of each and, per frame, the whole turnaround as the panel sees
+// it (its reply written -> the next frame read), with the program's own share beside it (the
+// reply event reaching the link -> the next frame or answer queued on the port).
+#include "framereport.h"
 #include "ptyrig.h"
 #include "pumpwait.h"
 #include "scriptedprompter.h"
@@ -14,21 +16,6 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-void report(const char* what, std::vector<qint64> own) {
-    // The first turns include the start command's own send.
-    own.erase(own.begin(),
-              own.begin() + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(own.size())));
-    std::sort(own.begin(), own.end());
-    if (own.empty())
-        return;
-    std::printf("  %s: program's own share per frame (reply event -> next frame queued), "
-                "microseconds: median %.1f  p90 %.1f  p99 %.1f  worst %.1f  (n=%zu)\n",
-                what, double(percentileOf(own, 0.5)) / 1000, double(percentileOf(own, 0.9)) / 1000,
-                double(percentileOf(own, 0.99)) / 1000, double(own.back()) / 1000, own.size());
-}
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,6 +53,7 @@ int main(int argc, char** argv) {
     };
 
     port.own.clear();
+    size_t mark = rig.device().turnarounds().size();
     QElapsedTimer clock;
     clock.start();
     link.startWrite(list);
@@ -75,6 +63,7 @@ int main(int argc, char** argv) {
     }
     const qint64 writeUs = clock.nsecsElapsed() / 1000;
     const std::vector<qint64> writeOwn = port.own;
+    const std::vector<qint64> writeTurns = turnaroundsOf(rig, mark, 3951);
     const UniPanelSerial dev = rig.device().snapshot<UniPanelSerial>();
     const bool same = dev.panel.image() == list.writeImageBytes(1, Uv::ImageSize);
 
@@ -83,6 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     port.own.clear();
+    mark = rig.device().turnarounds().size();
     clock.restart();
     link.startRead();
     if (!PtyRig::waitFor(boxSeen("Чтение конфигурации"), 120000)) {
@@ -91,6 +81,7 @@ int main(int argc, char** argv) {
     }
     const qint64 readUs = clock.nsecsElapsed() / 1000;
     const std::vector<qint64> readOwn = port.own;
+    const std::vector<qint64> readTurns = turnaroundsOf(rig, mark, 3951);
     const bool readSame = form.image().bytes(1, Uv::ImageSize) == dev.panel.image();
 
     const double wireMs = 3951 * 0.61;
@@ -98,10 +89,10 @@ int main(int argc, char** argv) {
                 "115200 baud: 3951 x 0.61 ms = %.1f ms)%s; panel image %s\n",
                 writeUs / 1000.0, wireMs, writeUs / 1000.0 < wireMs ? "" : "  SLOWER THAN THE LINE",
                 same ? "equal to WriteImage" : "DIFFERS");
-    report("write", writeOwn);
+    printFrames("write", writeTurns, writeOwn);
     std::printf("serial read: 3950 data frames and the end frame in %.1f ms; form image %s\n",
                 readUs / 1000.0, readSame ? "equal to the panel's" : "DIFFERS");
-    report("read", readOwn);
+    printFrames("read", readTurns, readOwn);
     PumpWait::setClosing(true);
     return same && readSame ? 0 : 1;
 }
