@@ -10,8 +10,9 @@ namespace {
 // The links as the program runs them: the serial port behind the port dialog, the UDP socket,
 // the link over both and the window's commands connected to it.
 struct UvProgramLinks {
-    UvProgramLinks(UvForm& form, Prompter& prompter)
-        : com([&prompter] { return prompter.choosePort(); }), link(com, udp, form),
+    // The port dialog is one of the window's boxes: it goes through its one-at-a-time queue.
+    explicit UvProgramLinks(UvForm& form)
+        : com([&form] { return form.prompter().choosePort(); }), link(com, udp, form),
           links(form, link, com, udp) {}
     SerialComPort com;
     UdpPort udp;
@@ -21,8 +22,7 @@ struct UvProgramLinks {
 } // namespace
 
 int main(int argc, char** argv) {
-    return runImageConfigurator<UvForm>(argc, argv, uvProfile,
-                                        [](UvForm& form, Prompter& prompter) {
-                                            return std::make_unique<UvProgramLinks>(form, prompter);
-                                        });
+    return runImageConfigurator<UvForm>(argc, argv, uvProfile, [](UvForm& form, Prompter&) {
+        return std::make_unique<UvProgramLinks>(form);
+    });
 }
