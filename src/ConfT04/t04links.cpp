@@ -12,6 +12,15 @@
 T04Links::T04Links(ComPort& port, UdpPort& socket, T04LinkUi& ui, QObject* parent)
     : QObject(parent), m_ui(ui), m_usb(port, ui, m_state), m_udp(socket, m_usb, ui, m_state) {}
 
+void T04Links::usb2Click() {
+    // The serial link takes over: a UDP link left ready would go on with its keep-alive, and
+    // its device's answers (an armed panel's above all, which enables the commands) would act
+    // under the serial link.
+    m_udp.close();
+    m_state.udpState = UdpLink::Connecting;
+    m_usb.usb2Click();
+}
+
 void T04Links::startWrite(WriteList& list) {
     m_state.totalBytes = 6 * list.count();
     m_ui.setGaugeValue(0);

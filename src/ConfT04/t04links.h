@@ -19,7 +19,7 @@ public:
     T04Links(ComPort& port, UdpPort& socket, T04LinkUi& ui, QObject* parent = nullptr);
 
     // The menu commands.
-    void usb2Click() { m_usb.usb2Click(); }
+    void usb2Click();
     void lan3Click() { m_udp.lan3Click(); }
     void remGprsClick() { m_udp.remGprsClick(); }
     void itemReadClick();

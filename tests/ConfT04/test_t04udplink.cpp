@@ -105,6 +105,7 @@ private slots:
     void remoteCallIn_data();
     void remoteCallIn();
     void remoteAfterUsbLeavesNoSerialWatchdog();
+    void usbAfterLanEndsTheUdpLink();
 };
 
 void TestT04UdpLink::lanConnectsAndKeepsAlive() {
@@ -559,6 +560,33 @@ void TestT04UdpLink::remoteAfterUsbLeavesNoSerialWatchdog() {
     QVERIFY(n.ui.gauge);
     QVERIFY(!n.links.state().connected);
     QCOMPARE(n.ui.prompts.boxes.size(), 1);
+}
+
+void TestT04UdpLink::usbAfterLanEndsTheUdpLink() {
+    // A LAN link was ready when the user picked "USB": the keep-alive stops with it, and the
+    // LAN device's answers (here an armed panel's) change nothing under the serial link.
+    Net n(freeUdpPort());
+    QVERIFY2(n.dev->ok(), qPrintable(n.dev->error()));
+    QVERIFY(n.lan());
+    n.ui.prompts.portAnswers.push_back(QStringLiteral("/dev/fake"));
+    n.links.usb2Click();
+    n.serial.inject(QByteArray::fromHex("01"));
+    QVERIFY(n.links.state().connected);
+    QCOMPARE(n.links.state().linkMode, 1);
+    T04UdpFaults f;
+    f.armIdle = true;
+    n.setFaults(f);
+    const int heard = n.dev->device().datagramsReceived();
+    n.ui.disableUi();  // as a serial write does
+    QTest::qWait(400); // eight keep-alive periods at the test's time factor
+    QCOMPARE(n.dev->device().datagramsReceived(), heard);
+    QVERIFY(!n.links.udp().timerUdp().enabled());
+    QVERIFY(n.ui.prompts.boxes.isEmpty());
+    QVERIFY(!n.ui.uiEnabled);
+    // "LAN" links again afterwards.
+    n.setFaults({});
+    QVERIFY(n.lan());
+    QCOMPARE(n.links.state().linkMode, 3);
 }
 
 QTEST_MAIN(TestT04UdpLink)
