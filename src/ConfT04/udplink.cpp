@@ -234,11 +234,8 @@ void UdpLink::onDatagram(int, const QHostAddress& sender, quint16 senderPort) {
         // An armed device ends a transfer under way; this message is its only one.
         if (m_inTransfer)
             m_transferEnded = true;
-        if (m_armedBoxOpen)
-            return;
-        m_armedBoxOpen = true;
+        // A device repeating it opens one box: the queue adds none of the same kind.
         tellPanelArmed(m_ui.prompter());
-        m_armedBoxOpen = false;
         m_ui.enableUi();
         return;
     }

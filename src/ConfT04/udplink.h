@@ -98,7 +98,6 @@ private:
     quint16 m_callerPort = 0;
     // A transfer ended by the device (armed): its message has been shown.
     bool m_transferEnded = false;
-    bool m_armedBoxOpen = false;
     bool m_inTransfer = false;
     std::bitset<16> m_blocksRead;
 };

@@ -169,6 +169,7 @@ private:
     void udpReadFailed();
     void udpWriteFailed();
     void udpLinkDown();
+    void udpOffline();
     void udpEndTransferArmed();
     void onTimerUdp();
     void onTimerWaitAck();

@@ -254,16 +254,21 @@ void TvLink::udpEndTransferArmed() {
     tellPanelArmed(m_host.prompter(), stillHolds());
 }
 
-// A UDP failure that leaves no usable link: every timer stops, a transfer is over, and the
-// form is usable for files again, with "Записать" and "Прочитать" waiting for a new link.
+// A UDP failure that leaves no usable link: every timer stops and the link is over.
 void TvLink::udpLinkDown() {
     stopUdpTimers();
+    m_host.setWhoLight(false);
+    udpOffline();
+}
+
+// A UDP transfer or link is over: the form is usable for files again, with "Записать" and
+// "Прочитать" waiting for a new link command.
+void TvLink::udpOffline() {
     m_s.xferMode = XferIdle;
     m_s.connected = false;
     m_s.udpIgnore = false;
     m_readAcceptPending = false;
     m_s.linkMode = KindNone;
-    m_host.setWhoLight(false);
     m_host.enableUi();
     m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
     m_host.showWrBtn(false);
@@ -405,16 +410,7 @@ void TvLink::udpEndOfWrite() {
         udpWriteFailed();
         return;
     }
-    m_s.udpIgnore = false;
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.setGauge(0);
-    m_host.showGauge(false);
-    m_s.linkMode = KindNone;
-    m_host.setStatus(QStringLiteral("Автономный режим."));
+    udpOffline();
     report(QStringLiteral("Запись конфигурации ППК ") + m_host.accountText() +
                QStringLiteral(" выполнена."),
            QStringLiteral("Конфигурирование"), 0x40040);
@@ -451,22 +447,10 @@ void TvLink::udpReadBlock(const QByteArray& block) {
     m_timerWaitBlock.setEnabled(true);
     if (m_imagePos < Uv::ImageSize)
         return;
-    // Complete: the form is settled before the poll restarts, so a panel that answers while
-    // the message is open leaves a write possible.
-    m_timerUdp.setEnabled(false);
-    m_timerWaitBlock.setEnabled(false);
-    m_s.xferMode = XferIdle;
-    m_s.connected = false;
-    m_host.setWhoLight(false);
-    m_host.setGauge(percent(m_imagePos, Uv::ImageSize));
-    m_host.enableUi();
-    m_host.enableItems(TvLinkHost::ItemWr | TvLinkHost::ItemRead, false);
-    m_host.showWrBtn(false);
-    m_host.setGauge(0);
-    m_host.showGauge(false);
+    // Complete: the link and the form are settled before the poll restarts; the panel's
+    // answer to it unlocks nothing (a new link command is needed).
+    udpLinkDown();
     m_host.imageRead(m_readImage);
-    m_s.linkMode = KindNone;
-    m_host.setStatus(QStringLiteral("Автономный режим."));
     sendUdpPoll();
     report(QStringLiteral("Чтение конфигурации ППК выполнено."), QStringLiteral("Конфигурирование"),
            0x40040);

@@ -414,13 +414,10 @@ void TvLink::onSerialTrigger(int handle) {
         }
         if (m_com.outFree() < 6)
             return;
-        if (!m_com.putBlock(m_s.pollFrame)) {
+        if (!serialResend()) {
             m_s.retryCount = 0;
-            portFailure();
             return;
         }
-        if (m_s.xferMode == XferHeader || m_s.xferMode == XferData)
-            ++m_copiesOut;
         --m_s.retryCount;
         // The resend is watched like any other.
         arm(m_pollTrigger, ComPort::Secs2Ticks(2));

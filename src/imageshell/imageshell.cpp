@@ -31,16 +31,8 @@ const QString PanelArmedCaption = QStringLiteral("Конфигурировани
 constexpr quint32 PanelArmedFlags = 0x40030;
 } // namespace
 
-void tellPanelArmed(Prompter& prompter) {
-    prompter.message(PanelArmedText, PanelArmedCaption, PanelArmedFlags);
-}
-
 void tellPanelArmed(BoxQueue& boxes, std::function<bool()> holds) {
     boxes.tell(PanelArmedText, PanelArmedCaption, PanelArmedFlags, std::move(holds));
-}
-
-std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed) {
-    return askPanelAddress(prompter, offer, typed, QStringLiteral("Введите IP-адрес ППК"));
 }
 
 std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed,

@@ -53,19 +53,18 @@ bool claimImageInstance(InstanceLock& lock, Prompter& prompter, const ImageShell
 bool confirmRemoteCaller(Prompter& prompter, const QString& address, quint16 port);
 
 // The message of a panel that answers as armed: "ППК под охраной. Конфигурирование запрещено."
-void tellPanelArmed(Prompter& prompter);
-// The same message raised by a datagram, through the window's box queue: it waits while
-// another box is open and is dropped at its turn when holds() says it no longer holds.
-void tellPanelArmed(BoxQueue& boxes, std::function<bool()> holds);
+// It comes from a datagram, so it goes through the window's box queue: it waits while another
+// box is open and is dropped at its turn when holds() (when given) says it no longer holds.
+void tellPanelArmed(BoxQueue& boxes, std::function<bool()> holds = {});
 
 // The panel's address for the LAN link: the input box "Введите IP-адрес ППК" offering offer,
 // then the error message when the text is empty or no IPv4 address. typed gets the text the
 // user confirmed, also a refused one (it may be the offer itself); the address, or nothing on
-// Cancel or a refused text.
-std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed);
-// The same with another prompt in the input box (one that names the port, for instance).
-std::optional<quint32> askPanelAddress(Prompter& prompter, const QString& offer, QString& typed,
-                                       const QString& prompt);
+// Cancel or a refused text. prompt replaces the input box's prompt (one that names the port,
+// for instance).
+std::optional<quint32>
+askPanelAddress(Prompter& prompter, const QString& offer, QString& typed,
+                const QString& prompt = QStringLiteral("Введите IP-адрес ППК"));
 
 // The message and caption for a channel of the list whose record the write cannot build, by
 // its list code: the kind in bits 4 to 6 (0x10 GSM, 0x20 GPRS, 0x30 Ethernet), the number in
