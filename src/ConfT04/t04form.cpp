@@ -178,7 +178,6 @@ void T04Form::buildGeneralPage() {
     u.zoneGrid->setColumnWidths({44, 48, 52, 52, 52, 52, 52});
     u.zoneGrid->setRowHeights(20);
     u.zoneGrid->fitToContents();
-    u.zoneGrid->installEventFilter(this);
     u.zoneGrid->viewport()->installEventFilter(this);
 
     u.sysGrid = new StringGrid(3, 12, p);
@@ -507,6 +506,11 @@ void T04Form::connectRules() {
          {u.pblPortEdit, u.editPort1_PCN, u.editPort2_PCN, u.editPortLoc, u.confPortEdit})
         connect(e, &QLineEdit::textChanged, this, [this, e] { portEditChange(e); });
     connect(u.zoneGrid, &StringGrid::mouseMoveCell, this, &T04Form::zoneGridMouseMove);
+    // A key that types a character acts on the current cell, Enter, Backspace, Escape and
+    // Ctrl combinations included; Tab, Delete and the moves only move. The mouse is the
+    // viewport filter's (any button).
+    u.zoneGrid->setKeysToggle(true);
+    connect(u.zoneGrid, &StringGrid::selectCell, this, &T04Form::zoneGridToggle);
 }
 
 void T04Form::formCreate() {
@@ -569,23 +573,6 @@ bool T04Form::eventFilter(QObject* watched, QEvent* e) {
             zoneGridToggle(idx.column(), idx.row());
         }
         return true;
-    }
-    if (watched == u.zoneGrid && e->type() == QEvent::KeyPress) {
-        // A key that types a character acts on the current cell, Enter, Backspace, Escape and
-        // Ctrl combinations included; Tab, Delete and the moves stay the grid's.
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
-            k->key() != Qt::Key_Delete) {
-            int col = u.zoneGrid->currentColumn();
-            int row = u.zoneGrid->currentRow();
-            if (col < 1 || row < 1) {
-                col = 1; // a fresh grid's cursor stands on its first cell
-                row = 1;
-                u.zoneGrid->setCurrentCell(row, col);
-            }
-            zoneGridToggle(col, row);
-            return true;
-        }
     }
     return ImageShell::eventFilter(watched, e);
 }
