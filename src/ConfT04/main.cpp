@@ -4,7 +4,6 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    return runImageConfigurator<T04Form>(argc, argv, t04Profile, [](T04Form& form, Prompter&) {
-        return std::make_unique<T04FormLinks>(form);
-    });
+    return runImageConfigurator<T04Form>(
+        argc, argv, t04Profile, [](T04Form& form) { return std::make_unique<T04FormLinks>(form); });
 }

@@ -22,7 +22,6 @@ struct UvProgramLinks {
 } // namespace
 
 int main(int argc, char** argv) {
-    return runImageConfigurator<UvForm>(argc, argv, uvProfile, [](UvForm& form, Prompter&) {
-        return std::make_unique<UvProgramLinks>(form);
-    });
+    return runImageConfigurator<UvForm>(
+        argc, argv, uvProfile, [](UvForm& form) { return std::make_unique<UvProgramLinks>(form); });
 }

@@ -7,8 +7,8 @@
 
 // Program start of an image configurator: the single-instance check, the title, the window
 // with the program's links, its creation and first showing in the middle of the screen, the
-// message loop. makeLinks(form, prompter) builds the links on the window; what it returns
-// lives until the loop ends.
+// message loop. makeLinks(form) builds the links on the window (their boxes and dialogs go
+// through form.prompter(), the window's box queue); what it returns lives until the loop ends.
 template <class Form, class MakeLinks>
 int runImageConfigurator(int argc, char** argv, ImageShellProfile (*makeProfile)(),
                          MakeLinks makeLinks) {
@@ -22,7 +22,7 @@ int runImageConfigurator(int argc, char** argv, ImageShellProfile (*makeProfile)
         return 0;
     Form form(prompter);
     prompter.setParent(&form);
-    const auto links = makeLinks(form, prompter);
+    const auto links = makeLinks(form);
     QObject::connect(&form, &ImageShell::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form.formCreate();
