@@ -131,8 +131,7 @@ ImageShellProfile uvProfile() {
     return p;
 }
 
-UvForm::UvForm(Prompter& prompter, QWidget* parent)
-    : ImageShell(uvProfile(), prompter, parent), m_prompter(ImageShell::prompter()) {
+UvForm::UvForm(Prompter& prompter, QWidget* parent) : ImageShell(uvProfile(), prompter, parent) {
     PageConfig = pageConfig();
     buildGeneralPage();
     buildMessagePage();

@@ -176,7 +176,6 @@ private:
     bool stop(const QString& text, const QString& caption, quint32 flags);
     void saveFile();
 
-    Prompter& m_prompter;
     UvTransfer* m_transfer = nullptr;
     UniversalImage m_image;
     UvWriteList m_writeList;

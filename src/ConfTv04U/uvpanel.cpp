@@ -110,7 +110,7 @@ void UvForm::settingsStep() {
     const double seconds = decimalOr(EditTestTL->cleanText(), 0);
     m_image.setWord(Uv::TestPeriod, static_cast<quint16>(roundHalfEven(seconds / 5) & 0xFFFF));
     if (BellGroup->itemIndex() != 0) {
-        m_prompter.message(QStringLiteral("Оповещатель отключен. Для сохранения (записи) "
+        prompter().message(QStringLiteral("Оповещатель отключен. Для сохранения (записи) "
                                           "оповещатель будет включен."),
                            QStringLiteral("Оповещатель"), 0x40010);
         BellGroup->setItemIndex(0);

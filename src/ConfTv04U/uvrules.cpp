@@ -89,7 +89,7 @@ void UvForm::showPage(QTabWidget* tabs, QWidget* page) {
 bool UvForm::listQuestion() {
     if (ChListBox->count() == 0)
         return true;
-    if (m_prompter.message(QStringLiteral("Список каналов будет очищен. Очистить?"),
+    if (prompter().message(QStringLiteral("Список каналов будет очищен. Очистить?"),
                            QStringLiteral("Определение каналов связи"),
                            QuestionFlags) != MsgResult::Yes)
         return false;
@@ -224,7 +224,7 @@ void UvForm::voiceBoxClick() {
     if (VoiceBox->isChecked()) {
         SimCount->setItemIndex(1);
         if (ChListBox->count() > 0)
-            m_prompter.message(QStringLiteral("Список каналов будет очищен."),
+            prompter().message(QStringLiteral("Список каналов будет очищен."),
                                QStringLiteral("Определение каналов связи"), 0x40030);
         ChListBox->clear();
         m_channelKinds = 8;
@@ -304,7 +304,7 @@ void UvForm::chListClick() {
     const int sims = SimCount->itemIndex();
     auto offer = [&dld](const QString& text, int code) { dld.left.append({text, code}); };
     auto noSims = [this] {
-        m_prompter.message(QStringLiteral("Ошибка! Sim-карты не выбраны!"),
+        prompter().message(QStringLiteral("Ошибка! Sim-карты не выбраны!"),
                            QStringLiteral("Определение каналов связи"), ErrorFlags);
     };
     if (GSMBox->isChecked()) {
@@ -342,7 +342,7 @@ void UvForm::chListClick() {
         offer(QStringLiteral("Второй номер"), 0x42);
         offer(QStringLiteral("Третий номер"), 0x43);
     }
-    const auto chosen = m_prompter.orderItems(dld);
+    const auto chosen = prompter().orderItems(dld);
     if (!chosen)
         return;
     ChListBox->clear();
@@ -556,16 +556,16 @@ void UvForm::relayValueCell(int col, int row) {
     const QString prompt =
         delay ? QStringLiteral("Введите значение задержки, с")
               : QStringLiteral("Введите продолжительность включенного состояния, с");
-    const auto answer = m_prompter.inputBox(caption, prompt, QStringLiteral("0"));
+    const auto answer = prompter().inputBox(caption, prompt, QStringLiteral("0"));
     if (!answer)
         return;
     const auto value = parseDecimal(*answer);
     if (!value || *value < 0) {
-        m_prompter.message(conversionErrorText(*answer), QStringLiteral("Таврис-04МЕ"), 0x10);
+        prompter().message(conversionErrorText(*answer), QStringLiteral("Таврис-04МЕ"), 0x10);
         return;
     }
     if (*value > 65535) {
-        m_prompter.message(QStringLiteral("Превышено максимально-допустимое значение"), caption,
+        prompter().message(QStringLiteral("Превышено максимально-допустимое значение"), caption,
                            ErrorFlags);
         return;
     }

@@ -54,7 +54,7 @@ int itemCode(const QListWidgetItem* item) {
 } // namespace
 
 bool UvForm::stop(const QString& text, const QString& caption, quint32 flags) {
-    m_prompter.message(text, caption, flags);
+    prompter().message(text, caption, flags);
     return false;
 }
 
@@ -63,7 +63,7 @@ void UvForm::wrBtnClick() {
     try {
         runWrite();
     } catch (const UvWriteStop& e) {
-        m_prompter.message(e.text, QString::fromUtf8(AppTitle), 0x10);
+        prompter().message(e.text, QString::fromUtf8(AppTitle), 0x10);
     }
     // Whichever way the run ended, the next press of the button writes to the panel.
     m_saveToFile = false;
@@ -154,7 +154,7 @@ bool UvForm::runWrite() {
             break;
         }
         if (result == -1) {
-            m_prompter.message(itemMessage(code), channelCheckCaption(code), ErrorFlags);
+            prompter().message(itemMessage(code), channelCheckCaption(code), ErrorFlags);
             PageConfig->setCurrentWidget(SheetKS);
             showPage(PageCh, page);
             return false;
@@ -199,7 +199,7 @@ bool UvForm::runWrite() {
     const QString block = PhBlkEdit->text(), unblock = PhUnBlkEdit->text();
     const QString blockCaption = QStringLiteral("Блокирование/Разблокирование");
     if (!block.isEmpty() && unblock.isEmpty() &&
-        m_prompter.message(QStringLiteral("Внимание! Не определен номер разблокирования! "
+        prompter().message(QStringLiteral("Внимание! Не определен номер разблокирования! "
                                           "Продолжить?"),
                            blockCaption, 0x40034) != MsgResult::Yes)
         return false;
@@ -222,18 +222,18 @@ bool UvForm::runWrite() {
 }
 
 void UvForm::saveFile() {
-    const auto path = m_prompter.saveFile(fileDialog(EditAccount->text()));
+    const auto path = prompter().saveFile(fileDialog(EditAccount->text()));
     m_saveToFile = false;
     if (!path)
         return;
     QString error;
     if (!writeConfigFile(*path, encodeConfigFile(uvSignature(), m_writeList.list()), &error))
-        m_prompter.message(QStringLiteral("Ошибка ввода-вывода: %1").arg(error),
+        prompter().message(QStringLiteral("Ошибка ввода-вывода: %1").arg(error),
                            QString::fromUtf8(AppTitle), 0x10);
 }
 
 void UvForm::itemLoadClick() {
-    const auto path = m_prompter.openFile(fileDialog());
+    const auto path = prompter().openFile(fileDialog());
     if (path)
         loadFile(*path);
 }
@@ -244,7 +244,7 @@ void UvForm::loadFile(const QString& path) {
     const QString caption = QStringLiteral("Загрузка конфигурации");
     CfgReadResult r = readConfigFile(path, uvSignature());
     if (r.status == CfgReadResult::BadSignature) {
-        if (m_prompter.message(QStringLiteral("Формат файла не соответствует типу устройства! "
+        if (prompter().message(QStringLiteral("Формат файла не соответствует типу устройства! "
                                               "Загрузить файл конфигурации?"),
                                caption, 0x34) != MsgResult::Yes)
             return;
@@ -254,7 +254,7 @@ void UvForm::loadFile(const QString& path) {
     }
     // The whole file is read and checked before any byte reaches the image.
     if (r.status != CfgReadResult::Ok || r.records.size() < static_cast<size_t>(Uv::ImageSize)) {
-        m_prompter.message(QStringLiteral("Возникла фатальная ошибка. Часть данных не загружена."),
+        prompter().message(QStringLiteral("Возникла фатальная ошибка. Часть данных не загружена."),
                            caption, 0x10);
         return;
     }
