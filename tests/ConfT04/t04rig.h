@@ -155,18 +155,7 @@ inline quint8 dataOf(const QByteArray& file, int k) {
     return static_cast<quint8>(file.at(6 + k * 6 + 3));
 }
 
-// The first 6-byte record in which two files differ, as "record n: a != b"; empty when they
-// are the same.
-inline QString firstDifference(const QByteArray& a, const QByteArray& b) {
-    for (int i = 0; i < std::max(a.size(), b.size()); i += 6)
-        if (a.mid(i, 6) != b.mid(i, 6))
-            return QStringLiteral("record %1: %2 != %3")
-                .arg(i / 6)
-                .arg(QString::fromLatin1(a.mid(i, 6).toHex(' ')),
-                     QString::fromLatin1(b.mid(i, 6).toHex(' ')));
-    return QString();
-}
-
+using support::firstDifference;
 using support::writeTemp;
 
 // The typical panel form: a GSM, a GPRS and an Ethernet channel after the factory settings.

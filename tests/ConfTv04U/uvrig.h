@@ -141,25 +141,7 @@ struct Image {
     }
 };
 
+using support::firstDifference;
 using support::writeFile;
-
-// The first address where two files differ, for a readable failure.
-inline QString firstDifference(const QByteArray& got, const QByteArray& want) {
-    const qsizetype n = qMin(got.size(), want.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (got[i] != want[i]) {
-            const qsizetype rec = i / 6;
-            const int addr = rec == 0 ? 0 : int(rec);
-            return QStringLiteral("record %1 (address %2) byte %3: got %4, want %5")
-                .arg(rec)
-                .arg(addr)
-                .arg(i % 6)
-                .arg(quint8(got[i]), 2, 16, QLatin1Char('0'))
-                .arg(quint8(want[i]), 2, 16, QLatin1Char('0'));
-        }
-    return got.size() == want.size()
-               ? QString()
-               : QStringLiteral("sizes %1 and %2").arg(got.size()).arg(want.size());
-}
 
 } // namespace uvtest

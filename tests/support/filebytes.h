@@ -50,4 +50,20 @@ inline QString writeTemp(const QTemporaryDir& dir, const QString& name, const QB
     return writeFile(path, bytes) ? path : QString();
 }
 
+// Where two files of 6-byte records first differ, for a readable failure; empty when they are
+// the same.
+inline QString firstDifference(const QByteArray& got, const QByteArray& want) {
+    const qsizetype n = qMin(got.size(), want.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (got[i] != want[i])
+            return QStringLiteral("record %1 byte %2: got %3, want %4")
+                .arg(i / 6)
+                .arg(i % 6)
+                .arg(quint8(got[i]), 2, 16, QLatin1Char('0'))
+                .arg(quint8(want[i]), 2, 16, QLatin1Char('0'));
+    return got.size() == want.size()
+               ? QString()
+               : QStringLiteral("sizes %1 and %2").arg(got.size()).arg(want.size());
+}
+
 } // namespace support
