@@ -451,9 +451,8 @@ void TestUsbLink::idleRepliesWrongTypeNakWriteFail() {
     QCOMPARE(r.port.armedTicks(r.link()), 30);
     QVERIFY(r.frames().isEmpty());
     // More failures while the box is open (its event loop delivers them) open no box more.
-    int depth = 0;
     r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
-        if (++depth == 1) {
+        if (r.ui.prompts.openBoxes == 1) {
             r.port.inject(hex("25"));
             r.port.inject(hex("25"));
         }
@@ -766,8 +765,6 @@ void TestUsbLink::boxesArisingUnderAnOpenBoxWaitTheirTurn() {
     Rig r;
     r.connect();
     Line line(r);
-    int depth = 0;
-    int deepest = 0;
     int closesAtFatalBox = -1;
     bool acted = false;
     // What happens while the first box is open.
@@ -788,15 +785,12 @@ void TestUsbLink::boxesArisingUnderAnOpenBoxWaitTheirTurn() {
     if (scenario == 6)
         inside = [&] { r.port.inject(hex("02")); };
     r.ui.prompts.onBox = [&](const ScriptedPrompter::Box& b) {
-        ++depth;
-        deepest = std::max(deepest, depth);
         if (b.text == QStringLiteral("Ошибка выбора типа устройства."))
             closesAtFatalBox = r.ui.closeRequests;
         if (!acted) {
             acted = true;
             inside();
         }
-        --depth;
     };
     switch (scenario) {
     case 0:
@@ -837,7 +831,7 @@ void TestUsbLink::boxesArisingUnderAnOpenBoxWaitTheirTurn() {
     }
     spin();
     QCOMPARE(r.ui.boxes(), boxes);
-    QCOMPARE(deepest, 1);
+    QCOMPARE(r.ui.prompts.deepestNesting, 1);
     QVERIFY(!r.ui.queue.boxOpen());
     QCOMPARE(r.ui.queue.waitingCount(), 0);
     QVERIFY(!r.st().writing);
@@ -878,8 +872,6 @@ void TestUsbLink::afterAnyFaultUsbLinksAndWrites() {
     Rig r;
     r.connect();
     Line line(r);
-    int depth = 0;
-    int deepest = 0;
     QRandomGenerator rnd(static_cast<quint32>(fault));
     const auto randomArrival = [&] {
         static const quint8 firsts[] = {0x01, 0x02, 0x15, 0x21, 0x23, 0x25, 0x00, 0xFF};
@@ -917,12 +909,9 @@ void TestUsbLink::afterAnyFaultUsbLinksAndWrites() {
         }
     };
     r.ui.prompts.onBox = [&](const ScriptedPrompter::Box&) {
-        ++depth;
-        deepest = std::max(deepest, depth);
         if (fault >= 100)
             for (int i = static_cast<int>(rnd.bounded(4)); i > 0; --i)
                 randomEvent(false);
-        --depth;
     };
     switch (fault) {
     case 0:
@@ -970,7 +959,7 @@ void TestUsbLink::afterAnyFaultUsbLinksAndWrites() {
             break;
     spin();
     QVERIFY(r.ui.offlineItems);
-    QCOMPARE(deepest, 1);
+    QCOMPARE(r.ui.prompts.deepestNesting, 1);
 
     r.ui.prompts.onBox = nullptr;
     r.port.failSends = false;

@@ -171,8 +171,7 @@ TestUvReload::Outcome TestUvReload::save(UvRig& r) {
     const QString path = m_dir.filePath(QStringLiteral("out%1.t04").arg(++m_saves));
     Outcome o;
     o.file = r.save(path);
-    for (const auto& b : r.prompter.boxes)
-        o.boxes << b.text;
+    o.boxes = r.prompter.texts();
     return o;
 }
 

@@ -21,13 +21,6 @@ private slots:
 };
 
 namespace {
-QStringList texts(const ScriptedPrompter& p) {
-    QStringList t;
-    for (const auto& b : p.boxes)
-        t << b.text;
-    return t;
-}
-
 // Lets queued calls run.
 void spin() {
     for (int i = 0; i < 5; ++i)
@@ -38,35 +31,30 @@ void spin() {
 void TestBoxQueue::boxesArisingInsideOneWaitTheirTurn() {
     ScriptedPrompter s;
     BoxQueue q(s);
-    int depth = 0;
-    int deepest = 0;
     QStringList seenInside;
     s.onBox = [&](const ScriptedPrompter::Box& b) {
-        ++depth;
-        deepest = std::max(deepest, depth);
         if (b.text == QLatin1String("A")) {
             // Two events inside the first box, each with a box of its own.
             QVERIFY(q.boxOpen());
             QCOMPARE(q.message(QStringLiteral("B"), QStringLiteral("c"), 0x40010), MsgResult::Ok);
             q.tell(QStringLiteral("C"), QStringLiteral("c"), 0x40040);
-            seenInside = texts(s);
+            seenInside = s.texts();
         }
-        --depth;
     };
     bool afterA = false;
     QCOMPARE(q.message(QStringLiteral("A"), QStringLiteral("c"), 0x40040), MsgResult::Ok);
     afterA = true;
     // Nothing stacked on A, and the opener of A finished before the others came.
     QCOMPARE(seenInside, QStringList{QStringLiteral("A")});
-    QCOMPARE(texts(s), QStringList{QStringLiteral("A")});
+    QCOMPARE(s.texts(), QStringList{QStringLiteral("A")});
     QVERIFY(afterA);
     QCOMPARE(q.waitingCount(), 2);
     spin();
-    QCOMPARE(texts(s),
+    QCOMPARE(s.texts(),
              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     QCOMPARE(s.boxes[1].flags, 0x40010u);
     QCOMPARE(s.boxes[2].caption, QStringLiteral("c"));
-    QCOMPARE(deepest, 1);
+    QCOMPARE(s.deepestNesting, 1);
     QVERIFY(!q.boxOpen());
 }
 
@@ -84,8 +72,8 @@ void TestBoxQueue::aRepeatedBoxIsNotAdded() {
     };
     q.message(QStringLiteral("A"), QStringLiteral("c"), 0x10);
     spin();
-    QCOMPARE(texts(s), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B"),
-                                    QStringLiteral("A")}));
+    QCOMPARE(s.texts(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B"),
+                                     QStringLiteral("A")}));
     QCOMPARE(s.boxes[2].caption, QStringLiteral("c2"));
 }
 
@@ -102,7 +90,7 @@ void TestBoxQueue::aBoxThatNoLongerHoldsIsDropped() {
     q.message(QStringLiteral("A"), QStringLiteral("c"), 0x10);
     lost = false; // the line came back before the box had its turn
     spin();
-    QCOMPARE(texts(s), (QStringList{QStringLiteral("A"), QStringLiteral("kept")}));
+    QCOMPARE(s.texts(), (QStringList{QStringLiteral("A"), QStringLiteral("kept")}));
 }
 
 void TestBoxQueue::questionsOutOfTurnAreDeclined_data() {
@@ -128,7 +116,7 @@ void TestBoxQueue::questionsOutOfTurnAreDeclined() {
     q.message(QStringLiteral("A"), QStringLiteral("c"), 0x10);
     spin();
     QCOMPARE(got, answer);
-    QCOMPARE(texts(s), QStringList{QStringLiteral("A")});
+    QCOMPARE(s.texts(), QStringList{QStringLiteral("A")});
     // The script's Yes answers were not used by a box nobody saw.
     QCOMPARE(s.answers.size(), size_t(2));
 }
@@ -174,7 +162,7 @@ void TestBoxQueue::dialogsOutOfTurnAreCancelled() {
     QVERIFY(saved);
     QVERIFY(d.boxes.isEmpty());
     spin();
-    QCOMPARE(texts(d), QStringList{QStringLiteral("inside")});
+    QCOMPARE(d.texts(), QStringList{QStringLiteral("inside")});
 }
 
 void TestBoxQueue::postedQuestionRunsItsFollowUpAtItsTurn() {
@@ -194,7 +182,7 @@ void TestBoxQueue::postedQuestionRunsItsFollowUpAtItsTurn() {
     QCOMPARE(answer, MsgResult::Cancel);
     spin();
     QCOMPARE(answer, MsgResult::Yes);
-    QCOMPARE(texts(s), (QStringList{QStringLiteral("A"), QStringLiteral("Q?")}));
+    QCOMPARE(s.texts(), (QStringList{QStringLiteral("A"), QStringLiteral("Q?")}));
     // With nothing open a post runs at once.
     bool ran = false;
     QVERIFY(q.post(QStringLiteral("k"), [&] { ran = true; }));
@@ -212,7 +200,7 @@ void TestBoxQueue::aBoxOfACommandComesAfterTheWaitingOnes() {
     // The opener of A shows another box before the waiting one had its turn.
     q.message(QStringLiteral("next"), QStringLiteral("c"), 0x10);
     spin();
-    QCOMPARE(texts(s),
+    QCOMPARE(s.texts(),
              (QStringList{QStringLiteral("A"), QStringLiteral("waiting"), QStringLiteral("next")}));
 }
 
@@ -229,7 +217,7 @@ void TestBoxQueue::closeDropsWaitingAndLaterBoxes() {
     QVERIFY(!q.post(QStringLiteral("k"), [&] { ran = true; }));
     spin();
     QVERIFY(!ran);
-    QCOMPARE(texts(s), QStringList{QStringLiteral("A")});
+    QCOMPARE(s.texts(), QStringList{QStringLiteral("A")});
 }
 
 QTEST_GUILESS_MAIN(TestBoxQueue)

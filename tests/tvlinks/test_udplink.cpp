@@ -362,21 +362,17 @@ private slots:
                 n.rig->device().callIn(UniPanelDevice::callIn());
         };
         n.host.waitMs = 60;
-        int depth = 0;
-        int deepest = 0;
         n.host.boxes.onBox = [&](const ScriptedPrompter::Box&) {
-            deepest = std::max(deepest, ++depth);
             for (const QByteArray& d : {hex("01"), UniPanelDevice::armed(), hex("25"), hex("06")})
                 n.rig->device().callIn(d);
             FakeTvHost::runEvents(150);
-            --depth;
         };
         n.host.boxes.answer(MsgResult::No);
         n.link->remoteClick();
         n.host.boxes.onBox = nullptr;
         QCOMPARE(n.host.boxes.boxes.size(), 1);
         QVERIFY(n.host.boxes.boxes[0].text.endsWith(QStringLiteral(". Продолжить?")));
-        QCOMPARE(deepest, 1);
+        QCOMPARE(n.host.boxes.deepestNesting, 1);
         n.rig->device().callIn(hex("01"));
         FakeTvHost::runEvents(150);
         n.link->startWrite(buildList(patternImage()));
@@ -652,10 +648,7 @@ private slots:
                 boxesWhileOpen = static_cast<int>(n.host.boxes.boxes.size());
             };
         QVERIFY(n.waitBox(ReadFailed));
-        QStringList texts;
-        for (const auto& b : n.host.boxes.boxes)
-            texts << b.text;
-        QCOMPARE(texts, QStringList({NoBlock, NoBlock, ReadFailed}));
+        QCOMPARE(n.host.boxes.texts(), QStringList({NoBlock, NoBlock, ReadFailed}));
         if (fault == 3)
             QCOMPARE(boxesWhileOpen, 1);
         QCOMPARE(n.host.boxes.boxes[0].caption, QStringLiteral("Чтение конфигурации"));
@@ -714,10 +707,7 @@ private slots:
                 },
                 3000);
         };
-        int depth = 0;
-        int deepest = 0;
         n.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
-            deepest = std::max(deepest, ++depth);
             if (b.text == open) {
                 FakeTvHost::runEvents(800); // the block watch is 500 ms
                 for (int k = 2; k <= 31; ++k) {
@@ -726,7 +716,6 @@ private slots:
                 }
                 FakeTvHost::runEvents(50);
             }
-            --depth;
         };
         n.link->startRead();
         QVERIFY(received(hex("526e0f000708")));
@@ -737,11 +726,8 @@ private slots:
             send(hex("25"));
         QVERIFY(n.waitBox(ReadDone, 5000));
         FakeTvHost::runEvents(100);
-        QStringList shown;
-        for (const auto& b : n.host.boxes.boxes)
-            shown << b.text;
-        QCOMPARE(shown, texts);
-        QCOMPARE(deepest, 1);
+        QCOMPARE(n.host.boxes.texts(), texts);
+        QCOMPARE(n.host.boxes.deepestNesting, 1);
         QCOMPARE(imageBytes(*n.host.image), img);
     }
 

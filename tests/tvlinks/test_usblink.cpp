@@ -470,10 +470,7 @@ private slots:
         QFETCH(QStringList, texts);
         Rig r;
         r.connectPanel();
-        int depth = 0;
-        int deepest = 0;
         r.host.boxes.onBox = [&](const ScriptedPrompter::Box& b) {
-            deepest = std::max(deepest, ++depth);
             if (b.text == texts[0]) {
                 if (open <= 1) {
                     r.com.loseLine();
@@ -485,7 +482,6 @@ private slots:
                 r.com.fire(r.poll());
                 QCOMPARE(r.link.state().xferMode, char(0));
             }
-            --depth;
         };
         if (open == 0) {
             r.link.startWrite(buildList(patternImage()));
@@ -502,11 +498,8 @@ private slots:
         }
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        QStringList shown;
-        for (const auto& b : r.host.boxes.boxes)
-            shown << b.text;
-        QCOMPARE(shown, texts);
-        QCOMPARE(deepest, 1);
+        QCOMPARE(r.host.boxes.texts(), texts);
+        QCOMPARE(r.host.boxes.deepestNesting, 1);
         QCOMPARE(r.host.boxes.boxes[1].caption, QStringLiteral("Конфигурирование по USB"));
         QCOMPARE(r.host.status(), QStringLiteral("Автономный режим."));
         QVERIFY(!r.link.state().connected);

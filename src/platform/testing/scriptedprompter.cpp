@@ -17,8 +17,10 @@ std::optional<QString> takeFront(std::deque<std::optional<QString>>& q) {
 MsgResult ScriptedPrompter::message(const QString& text, const QString& caption, quint32 flags) {
     const Box b{text, caption, flags};
     boxes << b;
+    deepestNesting = std::max(deepestNesting, ++openBoxes);
     if (onBox)
         onBox(b);
+    --openBoxes;
     if (!answers.empty()) {
         const MsgResult r = answers.front();
         answers.pop_front();

@@ -37,6 +37,10 @@ public:
     int portDialogs = 0;
     // Runs inside every message box, as the event loop of a modal box would (optional).
     std::function<void(const Box&)> onBox;
+    // Message boxes open at this moment (onBox runs inside one), and the most that were ever
+    // open at once: 1 as long as no box has opened inside another.
+    int openBoxes = 0;
+    int deepestNesting = 0;
 
     MsgResult message(const QString& text, const QString& caption, quint32 flags) override;
     std::optional<QString> openFile(const FileDialog& d) override;
@@ -56,4 +60,11 @@ public:
         return n;
     }
     bool boxShown(const QString& text) const { return boxCount(text) > 0; }
+    // The texts of the boxes shown so far, in order.
+    QStringList texts() const {
+        QStringList t;
+        for (const Box& b : boxes)
+            t << b.text;
+        return t;
+    }
 };
